@@ -1,0 +1,127 @@
+#pragma once
+// The console services the program draws and reads through: one 25 x 80
+// screen of character/attribute bytes, colours, cursor, keyboard, time,
+// speaker, two stock dialogs and the default failure report.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/console/date.hpp"
+#include "runtime/console/strings.hpp"
+
+namespace dorvan {
+
+constexpr int MAXROW = 24;
+constexpr int MAXCOL = 79;
+
+using Block = std::function<void()>;
+
+// Key codes.
+enum : int {
+    K_HOME = 1, K_CTRL_RIGHT = 2, K_PGDN = 3, K_RIGHT = 4, K_UP = 5, K_END = 6,
+    K_DEL = 7, K_BS = 8, K_TAB = 9, K_ENTER = 13, K_PGUP = 18, K_LEFT = 19,
+    K_INS = 22, K_CTRL_END = 23, K_DOWN = 24, K_CTRL_LEFT = 26, K_ESC = 27,
+    K_F1 = 28, K_CTRL_HOME = 29, K_CTRL_PGDN = 30, K_CTRL_PGUP = 31,
+    K_SH_TAB = 271,
+    K_F2 = -1, K_F10 = -9,  // F2..F10 are -1..-9; Shift -10..-19, Ctrl -20..-29, Alt -30..-39
+};
+
+// Thrown to end the program; caught in main so the terminal is restored.
+struct ProgramExit {
+    int code = 0;
+};
+
+// --- colours --------------------------------------------------------------
+// Attribute of pair nPair (0 standard, 1 enhanced, ...) of a colour
+// specification; pairs missing or empty take fallback.
+int COLORATTR(std::string_view cSpec, int nPair = 0, int fallback = 0x07);
+std::string SETCOLOR(std::optional<std::string_view> cSpec = std::nullopt);
+bool SETBLINK(std::optional<bool> lOn = std::nullopt);
+// Attribute of pair nPair of the current colour.
+int CURRENTATTR(int nPair = 0);
+
+// --- position and output --------------------------------------------------
+void DEVPOS(double nRow, double nCol);
+void SETPOS(double nRow, double nCol);
+int ROW();
+int COL();
+void DEVOUT(std::string_view cText, std::optional<std::string_view> cColor = std::nullopt);
+void DEVOUT(double nValue, std::optional<std::string_view> cColor = std::nullopt);
+void DEVOUTPICT(std::string_view cText, std::string_view cPicture,
+                std::optional<std::string_view> cColor = std::nullopt);
+void DEVOUTPICT(double nValue, std::string_view cPicture,
+                std::optional<std::string_view> cColor = std::nullopt);
+void QOUT(std::string_view cText = "");
+void SCROLL();
+void SCROLL(double nTop, double nLeft, double nBottom, double nRight, int nLines = 0);
+// nType 1: single line, 2: double line; or a frame of 8 characters from the
+// top-left corner clockwise with an optional ninth fill character.
+void DISPBOX(double nTop, double nLeft, double nBottom, double nRight, int nType,
+             std::optional<std::string_view> cColor = std::nullopt);
+void DISPBOX(double nTop, double nLeft, double nBottom, double nRight, std::string_view cFrame,
+             std::optional<std::string_view> cColor = std::nullopt);
+// Images are character/attribute byte pairs, row by row; edges clip to the screen.
+std::string SAVESCREEN(double nTop = 0, double nLeft = 0, double nBottom = MAXROW,
+                       double nRight = MAXCOL);
+void RESTSCREEN(double nTop, double nLeft, double nBottom, double nRight,
+                const std::string& cImage);
+// The single whole-screen slot, screen and cursor; restoring empties it.
+void XSAVESCR();
+void XRESTSCR();
+int SETCURSOR(std::optional<int> nShape = std::nullopt);
+void DISPBEGIN();
+void DISPEND();
+
+// --- keyboard and time ------------------------------------------------------
+// No argument: a key or 0 now; n: waits up to n seconds; 0: waits for ever.
+int INKEY(std::optional<double> nSecs = std::nullopt);
+int LASTKEY();
+Block SETKEY(int nKey);
+void SETKEY(int nKey, Block bAction);
+void KEYBOARD(std::string_view cKeys);  // empties the type-ahead, queues cKeys
+void KEYBOARDPUT(int nKey);             // queues one key code (any code)
+void TONE(double nFreq, double nTicks);
+double SECONDSMONO();                   // monotonic seconds, for time limits
+// Presents the screen and blocks until input arrives or nSecs pass. Input is
+// queued (keys to the type-ahead, mouse to the driver), not consumed.
+void WAITINPUT(double nSecs);
+
+// --- settings ---------------------------------------------------------------
+enum : int { SET_DATEFORMAT = 4, SET_DEVICE = 20, SET_SCOREBOARD = 32, SET_CENTURY = 5 };
+// Logical settings use "ON"/"OFF"; returns the previous value.
+std::string SET(int nSet, std::optional<std::string_view> cValue = std::nullopt);
+
+// --- date and time ------------------------------------------------------------
+Date DATE();
+std::string TIME();
+Date CTOD(std::string_view cDate);  // in the current date format; empty when invalid
+std::string DTOC(Date dDate);
+
+// --- dialogs and failures -----------------------------------------------------
+int ALERT(std::string_view cMessage, std::vector<std::string> aOptions = {});
+
+struct ErrorInfo {
+    int severity = 2;            // 2 error, 1 warning
+    std::string subsystem = "BASE";
+    int subCode = 0;
+    std::string description;
+    std::string operation;       // file name or operation
+    int osCode = 0;              // DOS error, 0 when none
+    bool canRetry = false;
+    bool canDefault = false;
+};
+enum class ErrorChoice { Retry, Default };
+// The default failure report. "Quit" writes the report to standard error and
+// throws ProgramExit{1}; otherwise the caller retries or takes the default.
+ErrorChoice RAISEERROR(const ErrorInfo& e);
+// Routine names for the report's "Called from" lines.
+struct CallFrame {
+    explicit CallFrame(const char* name);
+    ~CallFrame();
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+};
+
+}  // namespace dorvan

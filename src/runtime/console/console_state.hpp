@@ -1,0 +1,70 @@
+#pragma once
+// The console singleton: the screen, colours, cursor, type-ahead, the mouse
+// driver's state and the glyph table, over one display back end. Only the
+// console layer and its direct users (mouse services, glyph services, tests)
+// reach in here; features call the routines of console.hpp.
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/console/console.hpp"
+#include "runtime/display/display.hpp"
+
+namespace dorvan {
+
+// What the PC mouse driver keeps: position in driver units (8 per cell),
+// buttons down, left presses not yet read, hide count.
+struct MouseDriver {
+    int x = 40 * 8;
+    int y = 12 * 8;
+    int buttons = 0;
+    int leftPresses = 0;
+    int hideCount = -1;
+};
+
+class Console {
+public:
+    static Console& get();
+
+    // Replaces the back end (and resets all state); the console owns it.
+    void attach(std::unique_ptr<Display> display);
+    Display& display() { return *display_; }
+    bool attached() const { return display_ != nullptr; }
+    // Back to the state at program start, keeping the display.
+    void reset();
+
+    // Hands the screen to the display now.
+    void present();
+    // Called after each drawing routine: presents at most ~60 times a second
+    // during long work that never waits.
+    void touched();
+    // Takes one event from the display (up to timeout seconds) and files it.
+    bool pump(double timeoutSecs);
+
+    Screen screen;
+    int row = 0, col = 0;
+    int cursorShape = 1;
+    int attrs[5] = {0x07, 0x70, 0x00, 0x00, 0x70};
+    std::string colorSpec = "W/N,N/W,N/N,N/N,N/W";
+    bool blink = true;
+    int dispNest = 0;
+    std::deque<int> typeahead;
+    int lastKey = 0;
+    std::map<int, Block> keyBlocks;
+    MouseDriver mouse;
+    GlyphSet glyphs;
+    std::string dateFormat = "mm/dd/yy";
+    bool century = false;
+    std::string device = "SCREEN";
+    bool scoreboard = true;
+    std::optional<std::pair<std::string, std::pair<int, int>>> savedSlot;  // image, cursor
+    double lastPresent = -1;
+
+private:
+    Console() = default;
+    std::unique_ptr<Display> display_;
+};
+
+}  // namespace dorvan

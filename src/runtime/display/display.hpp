@@ -1,0 +1,84 @@
+#pragma once
+// The interface every display back end implements. A back end shows the
+// console's screen and delivers input; it never draws by itself.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace dorvan {
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+
+struct Cell {
+    uint8_t ch = ' ';
+    uint8_t attr = 0x07;
+    bool operator==(const Cell&) const = default;
+};
+
+struct Screen {
+    std::array<Cell, kRows * kCols> cells{};
+    Cell& at(int row, int col) { return cells[row * kCols + col]; }
+    const Cell& at(int row, int col) const { return cells[row * kCols + col]; }
+    bool operator==(const Screen&) const = default;
+};
+
+// Replaced glyphs: codes 200-211, 16 scan lines each.
+struct GlyphSet {
+    bool loaded[12] = {};
+    uint8_t bitmap[12][16] = {};
+};
+
+// What a back end is handed each time the program waits or ends a DISPEND.
+struct Frame {
+    const Screen* screen = nullptr;
+    int cursorRow = 0;
+    int cursorCol = 0;
+    bool cursorVisible = true;
+    bool blink = true;           // attribute bit 7: blink (true) or bright background
+    const GlyphSet* glyphs = nullptr;
+    int pointerRow = -1;         // mouse pointer cell, -1 when hidden
+    int pointerCol = -1;
+};
+
+struct InputEvent {
+    enum class Type {
+        Key,      // key: an INKEY code
+        Mouse,    // row, col: pointer cell; buttons: bits now down; leftPress: a new left press
+        Refused,  // a typed character the screen's code page cannot hold
+        Resize,   // the back end will present again by itself
+    };
+    Type type = Type::Key;
+    int key = 0;
+    int row = 0;
+    int col = 0;
+    int buttons = 0;
+    bool leftPress = false;
+};
+
+// Wall time, local; what DATE() and TIME() read.
+struct WallTime {
+    int year = 2000, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void present(const Frame& frame) = 0;
+    // Waits for one event; timeoutSecs < 0 waits for ever, 0 only polls.
+    // Returns false when the time ran out.
+    virtual bool waitEvent(InputEvent& ev, double timeoutSecs) = 0;
+    virtual bool isVGA() const = 0;
+    virtual bool hasMouse() const = 0;
+    virtual void tone(double hz, double seconds) = 0;
+    virtual double monotonic() = 0;  // seconds, never goes back
+    virtual WallTime wallNow() = 0;
+    // The mode at start; setting it brings back the standard font and clears.
+    virtual int videoMode() const { return 3; }
+    // Called when the program ends normally or otherwise, before exit.
+    virtual void shutdown() {}
+};
+
+}  // namespace dorvan
