@@ -187,3 +187,28 @@ bool decodeUtf8(std::string_view s, size_t& i, char32_t& out) {
 }
 
 }  // namespace dorvan
+
+namespace dorvan {
+
+std::string CP850(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t c = 0;
+        if (!decodeUtf8(utf8, i, c)) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        auto b = unicodeToCp850(c);
+        out += b ? static_cast<char>(*b) : '?';
+    }
+    return out;
+}
+
+}  // namespace dorvan

@@ -25,3 +25,10 @@ std::string cp850ToUtf8(std::string_view bytes);
 std::optional<std::string> utf8ToCp850(std::string_view text, size_t* badOffset = nullptr);
 
 }  // namespace dorvan
+
+namespace dorvan {
+// Program texts are written in UTF-8 in the sources; the screen and the
+// tables hold code page 850 bytes. CP850("¿ Quiere ...") gives those bytes.
+// Characters with no byte become "?".
+std::string CP850(std::string_view utf8);
+}  // namespace dorvan

@@ -17,6 +17,8 @@ constexpr int MAXROW = 24;
 constexpr int MAXCOL = 79;
 
 using Block = std::function<void()>;
+// A palette: colour specifications by role (see the controls).
+using Palette = std::vector<std::string>;
 
 // Key codes.
 enum : int {

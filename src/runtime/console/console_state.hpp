@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/console/console.hpp"
 #include "runtime/display/display.hpp"
@@ -24,13 +25,20 @@ struct MouseDriver {
     int hideCount = -1;
 };
 
+// Where positioned output goes while the device is the printer.
+struct PrinterState {
+    int prow = 0;
+    int pcol = 0;
+    std::string pending;  // bytes not yet handed to the spooler
+};
+
 class Console {
 public:
     static Console& get();
 
     // Replaces the back end (and resets all state); the console owns it.
     void attach(std::unique_ptr<Display> display);
-    Display& display() { return *display_; }
+    Display& display();
     bool attached() const { return display_ != nullptr; }
     // Back to the state at program start, keeping the display.
     void reset();
@@ -42,6 +50,8 @@ public:
     void touched();
     // Takes one event from the display (up to timeout seconds) and files it.
     bool pump(double timeoutSecs);
+    void presentIfDirty();
+    void file(const InputEvent& ev);
 
     Screen screen;
     int row = 0, col = 0;
@@ -61,10 +71,18 @@ public:
     bool scoreboard = true;
     std::optional<std::pair<std::string, std::pair<int, int>>> savedSlot;  // image, cursor
     double lastPresent = -1;
+    double lastWaitEnd = -1;
+    bool dirty = true;
+    std::vector<const char*> callStack;
+    std::string exitReport;  // the failure report, written to stderr once the display is shut
+    PrinterState printer;
 
 private:
     Console() = default;
     std::unique_ptr<Display> display_;
 };
+
+// Writes text at a cell in an attribute, clipped at the screen's edge.
+void writeAt(int row, int col, std::string_view text, int attr);
 
 }  // namespace dorvan

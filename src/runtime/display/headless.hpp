@@ -42,7 +42,7 @@ public:
     HeadlessDisplay& gap(double seconds);    // changes the default spacing
 
     // --- inspection
-    const Screen& shown() const { return shown_; }
+    const Screen& shown() const { return frameScreen_; }
     const Frame& lastFrame() const { return frame_; }
     int presents() const { return presents_; }
     const std::vector<std::pair<double, double>>& tones() const { return tones_; }
@@ -77,7 +77,8 @@ private:
     double now_ = 0;
     double idleAfterEnd_ = 0;
     long long wallBase_ = 0;  // seconds, as if UTC, of the wall clock at now_ = 0
-    Screen shown_;
+    double wallFrac_ = 0;
+    int buttons_ = 0;
     Frame frame_;
     Screen frameScreen_;
     GlyphSet frameGlyphs_;

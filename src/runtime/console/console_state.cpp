@@ -1,0 +1,115 @@
+#include "runtime/console/console_state.hpp"
+
+#include "runtime/display/headless.hpp"
+
+namespace dorvan {
+
+Console& Console::get() {
+    static Console instance;
+    return instance;
+}
+
+void Console::attach(std::unique_ptr<Display> display) {
+    display_ = std::move(display);
+    reset();
+}
+
+Display& Console::display() {
+    // Code that runs without a back end (tools, table tests) still gets one.
+    if (!display_) attach(std::make_unique<HeadlessDisplay>());
+    return *display_;
+}
+
+void Console::reset() {
+    screen = Screen{};
+    row = col = 0;
+    cursorShape = 1;
+    colorSpec = "W/N,N/W,N/N,N/N,N/W";
+    const int defaults[5] = {0x07, 0x70, 0x00, 0x00, 0x70};
+    for (int i = 0; i < 5; ++i) attrs[i] = defaults[i];
+    blink = true;
+    dispNest = 0;
+    typeahead.clear();
+    lastKey = 0;
+    keyBlocks.clear();
+    mouse = MouseDriver{};
+    glyphs = GlyphSet{};
+    dateFormat = "mm/dd/yy";
+    century = false;
+    device = "SCREEN";
+    scoreboard = true;
+    savedSlot.reset();
+    callStack.clear();
+    exitReport.clear();
+    printer = PrinterState{};
+    dirty = true;
+    lastPresent = -1;
+    lastWaitEnd = -1;
+}
+
+void Console::present() {
+    Frame f;
+    f.screen = &screen;
+    f.cursorRow = row < 0 ? 0 : (row > MAXROW ? MAXROW : row);
+    f.cursorCol = col < 0 ? 0 : (col > MAXCOL ? MAXCOL : col);
+    f.cursorVisible = cursorShape != 0;
+    f.blink = blink;
+    f.glyphs = &glyphs;
+    if (display().hasMouse() && mouse.hideCount >= 0) {
+        f.pointerRow = mouse.y / 8;
+        f.pointerCol = mouse.x / 8;
+    }
+    display().present(f);
+    dirty = false;
+    lastPresent = display().monotonic();
+}
+
+void Console::presentIfDirty() {
+    if (dirty && dispNest == 0) present();
+}
+
+void Console::touched() {
+    dirty = true;
+    if (dispNest > 0) return;
+    // Long work that never waits still shows its progress, ~60 frames a second;
+    // a key handled quickly gives exactly one frame, at the next wait.
+    double now = display().monotonic();
+    double since = lastWaitEnd > lastPresent ? lastWaitEnd : lastPresent;
+    if (since >= 0 && now - since >= 1.0 / 60) present();
+}
+
+void Console::file(const InputEvent& ev) {
+    switch (ev.type) {
+        case InputEvent::Type::Key:
+            typeahead.push_back(ev.key);
+            break;
+        case InputEvent::Type::Mouse: {
+            if (!display().hasMouse()) break;
+            int r = ev.row < 0 ? 0 : (ev.row > MAXROW ? MAXROW : ev.row);
+            int c = ev.col < 0 ? 0 : (ev.col > MAXCOL ? MAXCOL : ev.col);
+            // A report inside the cell the driver already has keeps its sub-cell units.
+            if (mouse.y / 8 != r) mouse.y = r * 8;
+            if (mouse.x / 8 != c) mouse.x = c * 8;
+            mouse.buttons = ev.buttons;
+            if (ev.leftPress) ++mouse.leftPresses;
+            dirty = true;
+            break;
+        }
+        case InputEvent::Type::Refused:
+            TONE(125, 2);
+            break;
+        case InputEvent::Type::Resize:
+            dirty = true;
+            break;
+    }
+}
+
+bool Console::pump(double timeoutSecs) {
+    InputEvent ev;
+    bool got = display().waitEvent(ev, timeoutSecs);
+    lastWaitEnd = display().monotonic();
+    if (got) file(ev);
+    return got;
+}
+
+}  // namespace dorvan

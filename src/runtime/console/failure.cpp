@@ -1,0 +1,39 @@
+// The default failure report.
+#include "runtime/console/console.hpp"
+#include "runtime/console/console_state.hpp"
+
+namespace dorvan {
+
+CallFrame::CallFrame(const char* name) { Console::get().callStack.push_back(name); }
+
+CallFrame::~CallFrame() {
+    auto& stack = Console::get().callStack;
+    if (!stack.empty()) stack.pop_back();
+}
+
+ErrorChoice RAISEERROR(const ErrorInfo& e) {
+    std::string text = (e.severity >= 2 ? "Error " : "Warning ") + e.subsystem + "/" +
+                       std::to_string(e.subCode) + "  " + e.description;
+    if (!e.operation.empty()) text += ": " + e.operation;
+    if (e.osCode) text += ";(DOS Error " + std::to_string(e.osCode) + ")";
+    std::vector<std::string> options{"Quit"};
+    if (e.canRetry) options.push_back("Retry");
+    if (e.canDefault) options.push_back("Default");
+    int choice = 0;
+    // Esc is no answer here: the report stays until a choice is made.
+    while (choice == 0) choice = ALERT(text, options);
+    const std::string& picked = options[choice - 1];
+    if (picked == "Retry") return ErrorChoice::Retry;
+    if (picked == "Default") return ErrorChoice::Default;
+
+    std::string report;
+    for (char ch : text) report += ch == ';' ? ' ' : ch;
+    report += '\n';
+    auto& stack = Console::get().callStack;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        report += std::string("Called from ") + *it + "(0)\n";
+    Console::get().exitReport = report;
+    throw ProgramExit{1};
+}
+
+}  // namespace dorvan

@@ -1,0 +1,81 @@
+// Keyboard, speaker and waiting. Waiting hands the screen to the display and
+// blocks on its input; nothing here spins.
+#include "runtime/console/console.hpp"
+#include "runtime/console/console_state.hpp"
+
+namespace dorvan {
+
+namespace {
+
+int takeKey() {
+    Console& con = Console::get();
+    int k = con.typeahead.front();
+    con.typeahead.pop_front();
+    con.lastKey = k;
+    return k;
+}
+
+}  // namespace
+
+int INKEY(std::optional<double> nSecs) {
+    Console& con = Console::get();
+    if (!nSecs) {
+        con.presentIfDirty();
+        while (con.typeahead.empty() && con.pump(0)) {
+        }
+        return con.typeahead.empty() ? 0 : takeKey();
+    }
+    con.presentIfDirty();
+    if (*nSecs <= 0) {
+        while (con.typeahead.empty()) {
+            con.presentIfDirty();
+            con.pump(-1);
+        }
+        return takeKey();
+    }
+    double deadline = con.display().monotonic() + *nSecs;
+    while (con.typeahead.empty()) {
+        double left = deadline - con.display().monotonic();
+        if (left <= 0) return 0;
+        con.presentIfDirty();
+        con.pump(left);
+    }
+    return takeKey();
+}
+
+int LASTKEY() { return Console::get().lastKey; }
+
+Block SETKEY(int nKey) {
+    auto& blocks = Console::get().keyBlocks;
+    auto it = blocks.find(nKey);
+    return it == blocks.end() ? Block{} : it->second;
+}
+
+void SETKEY(int nKey, Block bAction) {
+    auto& blocks = Console::get().keyBlocks;
+    if (bAction) blocks[nKey] = std::move(bAction);
+    else blocks.erase(nKey);
+}
+
+void KEYBOARD(std::string_view cKeys) {
+    Console& con = Console::get();
+    con.typeahead.clear();
+    for (unsigned char ch : cKeys) con.typeahead.push_back(ch);
+}
+
+void KEYBOARDPUT(int nKey) { Console::get().typeahead.push_back(nKey); }
+
+void TONE(double nFreq, double nTicks) {
+    Console::get().display().tone(nFreq, nTicks / 18.2);
+}
+
+double SECONDSMONO() { return Console::get().display().monotonic(); }
+
+void WAITINPUT(double nSecs) {
+    Console& con = Console::get();
+    con.presentIfDirty();
+    if (!con.typeahead.empty()) return;
+    con.pump(nSecs);
+}
+
+}  // namespace dorvan
