@@ -1,0 +1,63 @@
+#pragma once
+// Turns frames into the bytes that bring a terminal from the last frame it
+// shows to the new one: only the cells that differ, with the cheapest
+// cursor moves and colour changes.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "runtime/display/display.hpp"
+#include "runtime/display/term_colors.hpp"
+#include "runtime/display/term_glyphs.hpp"
+
+namespace dorvan {
+
+// The control sequences of the terminal in use (ANSI ones by default).
+struct TermSequences {
+    std::function<std::string(int row, int col)> cup;  // absolute move, 0-based
+    std::string clear = "\x1b[H\x1b[2J";
+    std::string sgr0 = "\x1b[0m";
+    std::string showCursor = "\x1b[?25h";
+    std::string hideCursor = "\x1b[?25l";
+    // After writing the last column, CR LF reaches the start of the next row
+    // (no auto-margin, or the margin waits as on xterm).
+    bool safeEol = true;
+};
+
+class TermRenderer {
+public:
+    TermRenderer(ColorMode mode, Charset cs, TermSequences seq = {});
+
+    // Appends what shows f, given that the terminal shows what was rendered last.
+    void render(const Frame& f, std::string& out);
+    // The terminal's contents are no longer known: the next render redraws all.
+    void invalidate() { valid_ = false; }
+    // Appends a notice that the terminal (width x height) is too small.
+    void notice(std::string& out, int width, int height);
+    // Forgets the colour and cursor state (after something else wrote).
+    void forgetState();
+    const TermSequences& sequences() const { return seq_; }
+    const std::string& glyph(uint8_t code) const { return glyphs_[code]; }
+
+private:
+    struct Shown {
+        uint8_t ch = 0;
+        Look look;
+        bool operator==(const Shown&) const = default;
+    };
+    void moveTo(int row, int col, const std::array<Shown, kRows * kCols>& want, std::string& out);
+    void put(int row, int col, const Shown& s, std::string& out);
+    size_t sgrCost(const Look& to) const;
+
+    SgrWriter sgr_;
+    std::array<std::string, 256> glyphs_;
+    TermSequences seq_;
+    std::array<Shown, kRows * kCols> shown_{};
+    bool valid_ = false;
+    int curRow_ = -1, curCol_ = -1;  // -1: not known; col kCols: just past the last cell
+    Look curLook_;
+    bool lookKnown_ = false;
+    int cursorShown_ = -1;  // -1 not known, 0 hidden, 1 shown
+};
+
+}  // namespace dorvan

@@ -1,0 +1,550 @@
+#include "runtime/display/terminal.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <mutex>
+#include <vector>
+
+#include "runtime/display/term_info.hpp"
+#include "runtime/display/term_keys.hpp"
+#include "runtime/display/term_render.hpp"
+
+namespace dorvan {
+
+namespace {
+
+constexpr int kDefaultEscDelayMs = 25;
+constexpr size_t kRestoreMax = 512;
+
+const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+const int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+const int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+std::string envOr(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<size_t>(w);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else if (w < 0 && errno == EAGAIN) {
+            pollfd pfd{fd, POLLOUT, 0};
+            ::poll(&pfd, 1, 100);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+}  // namespace
+
+// All of the back end's state; the signal handlers reach the live one
+// through a single pointer.
+struct TerminalDisplay::Impl {
+    TerminalSetup setup;
+    TermInfo info;
+    std::unique_ptr<TermRenderer> renderer;
+    std::unique_ptr<KeyDecoder> decoder;
+    ColorMode mode = ColorMode::Ansi16;
+    Charset cs = Charset::Utf8;
+    bool mouse = false;
+    int escDelayMs = kDefaultEscDelayMs;
+
+    termios original{};
+    termios raw{};
+    std::string enterSeq;  // after raw mode is set: mouse reporting, margins
+    std::string leaveSeq;  // undoes enterSeq, resets colours, shows the cursor
+    // Two restore buffers so a signal never sees one half rebuilt.
+    char restoreBuf[2][kRestoreMax] = {};
+    size_t restoreLen[2] = {0, 0};
+    std::atomic<int> restoreIdx{0};
+    std::atomic<bool> active{false};
+
+    int wakeRead = -1, wakeWrite = -1;
+    std::vector<char> altStack;
+    struct sigaction oldActions[NSIG] = {};
+    bool signalsInstalled = false;
+
+    Screen lastScreen;
+    Frame lastFrame;
+    bool haveFrame = false;
+    int width = kCols, height = kRows;
+    bool tooSmall = false;
+    bool resizePending = false;
+    bool hungUp = false;
+    double pendingSince = -1;
+    uint64_t written = 0;
+    std::string out;
+    std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+
+    static std::atomic<Impl*> live;
+
+    ~Impl();
+    bool open(std::string& error);
+    void send(const std::string& bytes);
+    void updateSize();
+    void fullRedraw();
+    void rebuildRestore();
+    void restoreNow();   // async-signal-safe
+    void reenterNow();   // async-signal-safe: after a stop
+    void installSignals();
+    void uninstallSignals();
+    double now() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch).count();
+    }
+    static void onSignal(int sig);
+    static void atExit();
+};
+
+std::atomic<TerminalDisplay::Impl*> TerminalDisplay::Impl::live{nullptr};
+
+TerminalSetup TerminalSetup::fromEnvironment() {
+    TerminalSetup s;
+    if (const char* t = std::getenv("TERM")) s.term = t;
+    s.colorterm = envOr("COLORTERM");
+    s.colors = envOr("DORVAN_COLORS");
+    s.escDelay = envOr("DORVAN_ESCDELAY");
+    s.mouse = envOr("DORVAN_MOUSE");
+    return s;
+}
+
+TerminalDisplay::Impl::~Impl() {
+    restoreNow();
+    uninstallSignals();
+    if (wakeRead >= 0) ::close(wakeRead);
+    if (wakeWrite >= 0) ::close(wakeWrite);
+}
+
+bool TerminalDisplay::Impl::open(std::string& error) {
+    const int in = setup.inFd, outFd = setup.outFd;
+    if (!::isatty(in)) {
+        error = "standard input is not a terminal";
+        return false;
+    }
+    if (!::isatty(outFd)) {
+        error = "standard output is not a terminal";
+        return false;
+    }
+    if (!setup.term || setup.term->empty()) {
+        error = "TERM is not set: the terminal type is unknown";
+        return false;
+    }
+    const std::string& term = *setup.term;
+    if (!info.load(term, outFd, error)) return false;
+    if (!info.raw("cup") || info.flag("hc") || info.flag("gn")) {
+        error = "terminal type '" + term + "' (TERM) cannot place the cursor";
+        return false;
+    }
+    if (::tcgetattr(in, &original) != 0) {
+        error = std::string("cannot read the terminal modes: ") + std::strerror(errno);
+        return false;
+    }
+
+    // --- what the terminal offers
+    const bool rgb = info.flag("RGB") || info.num("RGB") > 0 || info.raw("RGB") != nullptr;
+    mode = chooseColorMode(setup.colors, setup.colorterm, rgb, info.num("colors"));
+    if (setup.charset) {
+        cs = *setup.charset;
+    } else {
+        const char* codeset = nl_langinfo(CODESET);
+        const std::string c = codeset ? codeset : "";
+        if (c == "UTF-8" || c == "utf8") {
+            cs = Charset::Utf8;
+        } else if (MB_CUR_MAX == 1 && c != "ANSI_X3.4-1968" && c != "ASCII") {
+            cs = Charset::Locale;
+        } else {
+            cs = Charset::Ascii;
+        }
+    }
+    if (!setup.escDelay.empty()) {
+        char* end = nullptr;
+        long v = std::strtol(setup.escDelay.c_str(), &end, 10);
+        if (end && *end == '\0' && v >= 0) escDelayMs = static_cast<int>(std::min(v, 5000L));
+    }
+    static const char* kMouseTerms[] = {"xterm", "screen", "tmux",  "rxvt",    "alacritty",
+                                        "kitty", "foot",   "wezterm", "st-",   "vte",
+                                        "gnome", "konsole", "putty", "mintty", "contour"};
+    bool knownMouse = info.raw("kmous") != nullptr || term == "st";
+    for (const char* p : kMouseTerms) knownMouse = knownMouse || startsWith(term, p);
+    mouse = knownMouse && setup.mouse != "0";
+
+    // --- how to drive it
+    TermSequences seq;
+    const TermInfo* ti = &info;
+    seq.cup = [ti](int r, int c) { return ti->cup(r, c); };
+    if (auto s = info.str("clear"); !s.empty()) seq.clear = s;
+    if (auto s = info.str("sgr0"); !s.empty()) seq.sgr0 = s;
+    if (auto s = info.str("cnorm"); !s.empty()) seq.showCursor = s;
+    if (auto s = info.str("civis"); !s.empty()) seq.hideCursor = s;
+    const std::string rmam = info.str("rmam"), smam = info.str("smam");
+    const bool marginOff = !rmam.empty() && !smam.empty();
+    seq.safeEol = marginOff || !info.flag("am") || info.flag("xenl");
+    renderer = std::make_unique<TermRenderer>(mode, cs, seq);
+
+    KeyDecoder::Options ko;
+    ko.utf8 = cs == Charset::Utf8;
+    if (cs == Charset::Locale) {
+        for (int b = 0x80; b < 0x100; ++b) {
+            char ch = static_cast<char>(b);
+            wchar_t w = 0;
+            std::mbstate_t st{};
+            if (std::mbrtowc(&w, &ch, 1, &st) == 1) ko.singleByte[b] = static_cast<char32_t>(w);
+        }
+    }
+    ko.sequences = terminfoKeys([ti](const char* n) { return ti->raw(n); });
+    decoder = std::make_unique<KeyDecoder>(std::move(ko));
+
+    // Never the alternate screen: what the program leaves must stay visible.
+    if (marginOff) enterSeq += rmam;
+    if (mouse) enterSeq += "\x1b[?1003h\x1b[?1006h";
+    if (mouse) leaveSeq += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+    if (marginOff) leaveSeq += smam;
+    leaveSeq += seq.sgr0;
+    leaveSeq += seq.showCursor;
+
+    raw = original;
+    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~OPOST;
+    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+
+    int fds[2];
+    if (::pipe(fds) == 0) {
+        wakeRead = fds[0];
+        wakeWrite = fds[1];
+        for (int fd : fds) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+
+    updateSize();
+    if (::tcsetattr(in, TCSADRAIN, &raw) != 0) {
+        error = std::string("cannot set the terminal modes: ") + std::strerror(errno);
+        return false;
+    }
+    rebuildRestore();
+    active = true;
+    if (setup.handleSignals) installSignals();
+    send(enterSeq);
+    return true;
+}
+
+void TerminalDisplay::Impl::send(const std::string& bytes) {
+    if (bytes.empty() || hungUp) return;
+    if (writeAll(setup.outFd, bytes.data(), bytes.size())) written += bytes.size();
+}
+
+void TerminalDisplay::Impl::updateSize() {
+    winsize ws{};
+    if (::ioctl(setup.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        width = ws.ws_col;
+        height = ws.ws_row;
+    } else {
+        width = kCols;
+        height = kRows;
+    }
+}
+
+void TerminalDisplay::Impl::fullRedraw() {
+    out.clear();
+    if (width < kCols || height < kRows) {
+        tooSmall = true;
+        renderer->notice(out, width, height);
+    } else {
+        tooSmall = false;
+        renderer->invalidate();
+        if (haveFrame) renderer->render(lastFrame, out);
+    }
+    send(out);
+    rebuildRestore();
+}
+
+// Where the shell's prompt should land: below the last row that shows
+// something, or on the program's own cursor row if that is lower.
+void TerminalDisplay::Impl::rebuildRestore() {
+    std::string s = "\x18";  // CAN: ends any sequence a signal cut short
+    s += leaveSeq;
+    if (tooSmall || !haveFrame) {
+        s += "\r\n";
+    } else {
+        int last = -1;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                const Cell& cell = lastScreen.at(r, c);
+                const bool blankCh = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
+                if (!blankCh || lookOf(cell.attr, lastFrame.blink).bg != 0) last = r;
+            }
+        int row = std::max(last + 1, std::clamp(lastFrame.cursorRow, 0, kRows - 1));
+        int col = row == lastFrame.cursorRow ? std::clamp(lastFrame.cursorCol, 0, kCols - 1) : 0;
+        if (row < height) {
+            s += info.cup(row, col);
+        } else {
+            s += info.cup(height - 1, 0);
+            s += "\r\n";
+        }
+    }
+    if (s.size() > kRestoreMax) s.resize(kRestoreMax);
+    const int next = 1 - restoreIdx.load();
+    std::memcpy(restoreBuf[next], s.data(), s.size());
+    restoreLen[next] = s.size();
+    restoreIdx.store(next);
+}
+
+void TerminalDisplay::Impl::restoreNow() {
+    if (!active.exchange(false)) return;
+    const int i = restoreIdx.load();
+    writeAll(setup.outFd, restoreBuf[i], restoreLen[i]);
+    ::tcsetattr(setup.inFd, TCSADRAIN, &original);
+}
+
+void TerminalDisplay::Impl::reenterNow() {
+    if (active.exchange(true)) return;
+    ::tcsetattr(setup.inFd, TCSADRAIN, &raw);
+    writeAll(setup.outFd, enterSeq.data(), enterSeq.size());
+    if (wakeWrite >= 0) {
+        const char c = 'C';
+        [[maybe_unused]] ssize_t n = ::write(wakeWrite, &c, 1);
+    }
+}
+
+void TerminalDisplay::Impl::onSignal(int sig) {
+    const int savedErrno = errno;
+    Impl* d = live.load();
+    if (sig == SIGWINCH) {
+        if (d && d->wakeWrite >= 0) {
+            const char c = 'W';
+            [[maybe_unused]] ssize_t n = ::write(d->wakeWrite, &c, 1);
+        }
+    } else if (sig == SIGTSTP) {
+        if (d) d->restoreNow();
+        ::raise(SIGSTOP);
+        if (d) d->reenterNow();
+    } else if (sig == SIGCONT) {
+        // Continued after a stop we did not see (SIGSTOP): modes may be lost.
+        if (d && d->active.load()) {
+            ::tcsetattr(d->setup.inFd, TCSADRAIN, &d->raw);
+            if (d->wakeWrite >= 0) {
+                const char c = 'C';
+                [[maybe_unused]] ssize_t n = ::write(d->wakeWrite, &c, 1);
+            }
+        }
+    } else {
+        if (d) d->restoreNow();
+        // The default action (end, core dump) as if we had not been here.
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        ::sigaction(sig, &dfl, nullptr);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, sig);
+        ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        ::raise(sig);
+    }
+    errno = savedErrno;
+}
+
+void TerminalDisplay::Impl::atExit() {
+    if (Impl* d = live.load()) d->restoreNow();
+}
+
+void TerminalDisplay::Impl::installSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(&Impl::atExit); });
+    altStack.resize(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+    stack_t st{};
+    st.ss_sp = altStack.data();
+    st.ss_size = altStack.size();
+    ::sigaltstack(&st, nullptr);
+    live.store(this);
+    auto install = [&](int sig, int flags) {
+        struct sigaction sa {};
+        sa.sa_handler = &Impl::onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = flags;
+        ::sigaction(sig, &sa, &oldActions[sig]);
+    };
+    for (int s : kFatalSignals) install(s, SA_ONSTACK);
+    for (int s : kEndSignals) install(s, SA_ONSTACK);
+    for (int s : kOtherSignals) install(s, SA_RESTART);
+    signalsInstalled = true;
+}
+
+void TerminalDisplay::Impl::uninstallSignals() {
+    if (!signalsInstalled) return;
+    for (int s : kFatalSignals) ::sigaction(s, &oldActions[s], nullptr);
+    for (int s : kEndSignals) ::sigaction(s, &oldActions[s], nullptr);
+    for (int s : kOtherSignals) ::sigaction(s, &oldActions[s], nullptr);
+    Impl* self = this;
+    live.compare_exchange_strong(self, nullptr);
+    stack_t st{};
+    st.ss_flags = SS_DISABLE;
+    ::sigaltstack(&st, nullptr);
+    signalsInstalled = false;
+}
+
+// --- TerminalDisplay ---------------------------------------------------------
+
+TerminalDisplay::TerminalDisplay(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+TerminalDisplay::~TerminalDisplay() { shutdown(); }
+
+void TerminalDisplay::present(const Frame& frame) {
+    Impl& d = *impl_;
+    if (!d.active || frame.screen == nullptr) return;
+    d.lastScreen = *frame.screen;
+    d.lastFrame = frame;
+    d.lastFrame.screen = &d.lastScreen;
+    d.lastFrame.glyphs = nullptr;
+    d.haveFrame = true;
+    if (!d.tooSmall) {
+        d.out.clear();
+        d.renderer->render(d.lastFrame, d.out);
+        d.send(d.out);
+    }
+    d.rebuildRestore();
+}
+
+bool TerminalDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
+    Impl& d = *impl_;
+    const double deadline = timeoutSecs < 0 ? INFINITY : d.now() + timeoutSecs;
+    bool polled = false;
+    for (;;) {
+        if (d.resizePending) {
+            d.resizePending = false;
+            ev = InputEvent{};
+            ev.type = InputEvent::Type::Resize;
+            return true;
+        }
+        if (d.decoder->next(ev)) return true;
+        const double now = d.now();
+        double escExpiry = INFINITY;
+        if (d.decoder->pending()) {
+            if (d.pendingSince < 0) d.pendingSince = now;
+            // A lone Esc waits the Esc delay; a sequence under way a little longer.
+            const int ms = d.decoder->pendingLoneEsc() ? d.escDelayMs : std::max(d.escDelayMs, 50);
+            escExpiry = d.pendingSince + ms / 1000.0;
+            if (now >= escExpiry) {
+                d.decoder->flush();
+                d.pendingSince = -1;
+                continue;
+            }
+        } else {
+            d.pendingSince = -1;
+        }
+        if (polled && now >= deadline) return false;
+        if (d.hungUp) {
+            // No terminal left to read: wait out the time without spinning.
+            if (std::isinf(deadline)) {
+                ::pause();
+                continue;
+            }
+            if (deadline > now) ::usleep(static_cast<useconds_t>((deadline - now) * 1e6));
+            return false;
+        }
+        const double wait = std::min(deadline, escExpiry) - now;
+        const int ms = std::isinf(wait) ? -1 : wait <= 0 ? 0 : static_cast<int>(std::ceil(wait * 1000.0));
+        pollfd fds[2] = {{d.setup.inFd, POLLIN, 0}, {d.wakeRead, POLLIN, 0}};
+        const int n = ::poll(fds, d.wakeRead >= 0 ? 2 : 1, ms);
+        polled = true;
+        if (n <= 0) continue;
+        if (d.wakeRead >= 0 && (fds[1].revents & POLLIN)) {
+            char buf[64];
+            bool resized = false, continued = false;
+            ssize_t r;
+            while ((r = ::read(d.wakeRead, buf, sizeof buf)) > 0)
+                for (ssize_t i = 0; i < r; ++i) {
+                    resized = resized || buf[i] == 'W';
+                    continued = continued || buf[i] == 'C';
+                }
+            if (resized || continued) {
+                d.updateSize();
+                d.fullRedraw();
+                if (resized) d.resizePending = true;
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buf[4096];
+            const ssize_t r = ::read(d.setup.inFd, buf, sizeof buf);
+            if (r > 0) {
+                d.decoder->feed(std::string_view(buf, static_cast<size_t>(r)));
+            } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
+                d.hungUp = true;
+                if (d.setup.handleSignals) ::raise(SIGHUP);
+            }
+        }
+    }
+}
+
+bool TerminalDisplay::hasMouse() const { return impl_->mouse; }
+
+void TerminalDisplay::tone(double, double) {
+    // A terminal has only its bell; the frequency is not ours to choose.
+    impl_->send("\a");
+}
+
+double TerminalDisplay::monotonic() { return impl_->now(); }
+
+WallTime TerminalDisplay::wallNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return WallTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                    tm.tm_hour,        tm.tm_min,     std::min(tm.tm_sec, 59)};
+}
+
+void TerminalDisplay::shutdown() {
+    if (!impl_) return;
+    impl_->restoreNow();
+    impl_->uninstallSignals();
+}
+
+ColorMode TerminalDisplay::colorMode() const { return impl_->mode; }
+Charset TerminalDisplay::charset() const { return impl_->cs; }
+int TerminalDisplay::escDelayMs() const { return impl_->escDelayMs; }
+uint64_t TerminalDisplay::bytesWritten() const { return impl_->written; }
+
+std::unique_ptr<TerminalDisplay> makeTerminalDisplay(const TerminalSetup& setup,
+                                                     std::string& error) {
+    auto impl = std::make_unique<TerminalDisplay::Impl>();
+    impl->setup = setup;
+    if (!impl->open(error)) return nullptr;
+    return std::make_unique<TerminalDisplay>(std::move(impl));
+}
+
+std::unique_ptr<Display> makeTerminalDisplay(std::string& error) {
+    std::setlocale(LC_CTYPE, "");
+    return makeTerminalDisplay(TerminalSetup::fromEnvironment(), error);
+}
+
+}  // namespace dorvan

@@ -1,0 +1,141 @@
+#include "runtime/tables/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "runtime/tables/table_error.hpp"
+
+namespace dorvan {
+
+FileHandle& FileHandle::operator=(FileHandle&& o) noexcept {
+    if (this != &o) {
+        close();
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+void FileHandle::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::string baseName(const std::string& path) {
+    auto p = path.find_last_of('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FileHandle openTableFile(const std::string& path, bool readOnly, LockKind lock) {
+    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) throwOpenError(baseName(path), dosErrorFromErrno(errno));
+    FileHandle f(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throwOpenError(baseName(path), 5);
+    if (lock != LockKind::None) {
+        int op = (lock == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+        if (::flock(fd, op) != 0) throwOpenError(baseName(path), dosErrorFromErrno(errno));
+    }
+    return f;
+}
+
+uint64_t fileSize(const FileHandle& f, const std::string& name) {
+    struct stat st;
+    if (::fstat(f.fd(), &st) != 0) throwReadError(name, dosErrorFromErrno(errno));
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void readAt(const FileHandle& f, const std::string& name, uint64_t off, void* buf, size_t n) {
+    auto* p = static_cast<char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pread(f.fd(), p, n, static_cast<off_t>(off));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throwReadError(name, dosErrorFromErrno(errno));
+        }
+        if (r == 0) throwReadError(name);  // the file ended early
+        p += r;
+        n -= static_cast<size_t>(r);
+        off += static_cast<uint64_t>(r);
+    }
+}
+
+void writeAt(const FileHandle& f, const std::string& name, uint64_t off, const void* buf,
+             size_t n) {
+    auto* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pwrite(f.fd(), p, n, static_cast<off_t>(off));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throwWriteError(name, dosErrorFromErrno(errno));
+        }
+        p += r;
+        n -= static_cast<size_t>(r);
+        off += static_cast<uint64_t>(r);
+    }
+}
+
+void syncFile(const FileHandle& f, const std::string& name) {
+    if (::fsync(f.fd()) != 0) throwWriteError(name, dosErrorFromErrno(errno));
+}
+
+void syncFolderOf(const std::string& path) {
+    auto p = path.find_last_of('/');
+    std::string dir = p == std::string::npos ? "." : (p == 0 ? "/" : path.substr(0, p));
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+ReplacementFile::ReplacementFile(std::string target, LockKind lock) : target_(std::move(target)) {
+    static std::atomic<unsigned> counter{0};
+    temp_ = target_ + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) throwTableError(kSubCreate, "Create error", baseName(target_));
+    f_ = FileHandle(fd);
+    if (lock != LockKind::None)
+        ::flock(fd, (lock == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB);
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (!committed_) {
+        f_.close();
+        ::unlink(temp_.c_str());
+    }
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+    dorvan::writeAt(f_, baseName(target_), pos_, bytes.data(), bytes.size());
+    pos_ += bytes.size();
+}
+
+void ReplacementFile::writeAt(uint64_t off, std::string_view bytes) {
+    dorvan::writeAt(f_, baseName(target_), off, bytes.data(), bytes.size());
+    if (off + bytes.size() > pos_) pos_ = off + bytes.size();
+}
+
+void ReplacementFile::flush() { syncFile(f_, baseName(target_)); }
+
+void ReplacementFile::commit() {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        throwWriteError(baseName(target_), dosErrorFromErrno(errno));
+    committed_ = true;
+    syncFolderOf(target_);
+}
+
+FileHandle ReplacementFile::release() { return std::move(f_); }
+
+}  // namespace dorvan

@@ -1,0 +1,99 @@
+#include "runtime/tables/memo_file.hpp"
+
+#include <cstring>
+
+#include "runtime/tables/table_error.hpp"
+
+namespace dorvan {
+
+void MemoFile::open(const std::string& path, bool readOnly) {
+    name_ = baseName(path);
+    readOnly_ = readOnly;
+    f_ = openTableFile(path, readOnly, LockKind::None);
+    if (fileSize(f_, name_) < kMemoBlock) throwCorrupt(name_);
+}
+
+std::string MemoFile::read(uint32_t nBlock) const {
+    if (nBlock == 0) return {};
+    uint64_t size = fileSize(f_, name_);
+    uint64_t off = static_cast<uint64_t>(nBlock) * kMemoBlock;
+    if (off >= size) throwReadError(name_);
+    std::string out;
+    char buf[8192];
+    while (off < size) {
+        size_t n = static_cast<size_t>(std::min<uint64_t>(sizeof buf, size - off));
+        readAt(f_, name_, off, buf, n);
+        // dBASE III ends a text at 1Ah (written twice); a missing end stops at
+        // the end of the file.
+        const void* end = std::memchr(buf, 0x1A, n);
+        if (end) {
+            out.append(buf, static_cast<const char*>(end) - buf);
+            return out;
+        }
+        out.append(buf, n);
+        off += n;
+    }
+    return out;
+}
+
+uint32_t MemoFile::nextFree() const {
+    unsigned char h[4];
+    readAt(f_, name_, 0, h, 4);
+    uint32_t next = h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<uint32_t>(h[3]) << 24);
+    // Never trust a header that points inside used blocks.
+    uint64_t size = fileSize(f_, name_);
+    uint64_t used = (size + kMemoBlock - 1) / kMemoBlock;
+    if (used < 1) used = 1;
+    if (next < used) next = static_cast<uint32_t>(used);
+    return next;
+}
+
+uint32_t MemoFile::write(std::string_view cText, uint32_t nOld) {
+    if (readOnly_) throwTableError(kSubReadOnly, "Write error", name_);
+    if (cText.empty()) return 0;
+    std::string data(cText);
+    data += "\x1A\x1A";
+    uint64_t blocks = (data.size() + kMemoBlock - 1) / kMemoBlock;
+    uint32_t at;
+    if (nOld != 0) {
+        std::string old = read(nOld);
+        uint64_t oldBlocks = (old.size() + 2 + kMemoBlock - 1) / kMemoBlock;
+        if (blocks <= oldBlocks) {
+            writeAt(f_, name_, static_cast<uint64_t>(nOld) * kMemoBlock, data.data(), data.size());
+            return nOld;
+        }
+    }
+    at = nextFree();
+    data.resize(blocks * kMemoBlock, '\0');
+    writeAt(f_, name_, static_cast<uint64_t>(at) * kMemoBlock, data.data(), data.size());
+    uint32_t next = at + static_cast<uint32_t>(blocks);
+    unsigned char h[4] = {static_cast<unsigned char>(next & 0xFF),
+                          static_cast<unsigned char>((next >> 8) & 0xFF),
+                          static_cast<unsigned char>((next >> 16) & 0xFF),
+                          static_cast<unsigned char>(next >> 24)};
+    writeAt(f_, name_, 0, h, 4);
+    return at;
+}
+
+std::string MemoFile::emptyFile() {
+    std::string s(kMemoBlock, '\0');
+    finish(s);
+    return s;
+}
+
+uint32_t MemoFile::appendTo(std::string& image, std::string_view cText) {
+    if (cText.empty()) return 0;
+    uint32_t at = static_cast<uint32_t>(image.size() / kMemoBlock);
+    image.append(cText);
+    image.append("\x1A\x1A");
+    image.resize((image.size() + kMemoBlock - 1) / kMemoBlock * kMemoBlock, '\0');
+    return at;
+}
+
+void MemoFile::finish(std::string& image) {
+    uint32_t next = static_cast<uint32_t>(image.size() / kMemoBlock);
+    for (int i = 0; i < 4; ++i) image[i] = static_cast<char>((next >> (8 * i)) & 0xFF);
+    image[16] = '\x03';  // dBASE III
+}
+
+}  // namespace dorvan

@@ -1,0 +1,41 @@
+#pragma once
+// The dBASE III memo file: 512-byte blocks, block 0 holds the number of the
+// next free block, each text ends with 1Ah 1Ah.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/tables/file_io.hpp"
+
+namespace dorvan {
+
+constexpr uint32_t kMemoBlock = 512;
+
+class MemoFile {
+public:
+    MemoFile() = default;
+    void open(const std::string& path, bool readOnly);
+    bool isOpen() const { return f_.isOpen(); }
+    void close() { f_.close(); }
+
+    // The text stored from block nBlock; 0 is the empty text.
+    std::string read(uint32_t nBlock) const;
+    // Stores cText, in place of the text at nOld when it fits; returns the
+    // block number to keep in the record (0 for an empty text).
+    uint32_t write(std::string_view cText, uint32_t nOld);
+
+    // A new empty memo file's bytes.
+    static std::string emptyFile();
+    // Appends one text to a memo image being built; returns its block.
+    static uint32_t appendTo(std::string& image, std::string_view cText);
+    // Sets the next-free-block header of an image.
+    static void finish(std::string& image);
+
+private:
+    uint32_t nextFree() const;
+    FileHandle f_;
+    std::string name_;
+    bool readOnly_ = true;
+};
+
+}  // namespace dorvan

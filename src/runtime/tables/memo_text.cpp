@@ -1,0 +1,43 @@
+#include "runtime/tables/tables.hpp"
+
+namespace dorvan {
+
+std::string HARDCR(std::string_view cText) {
+    std::string out(cText);
+    for (size_t i = 0; i + 1 < out.size(); ++i)
+        if (static_cast<unsigned char>(out[i]) == 141 && out[i + 1] == '\n') out[i] = '\r';
+    return out;
+}
+
+int MLCOUNT(std::string_view cText, int nWidth) {
+    if (nWidth < 1) nWidth = 1;
+    const size_t w = static_cast<size_t>(nWidth);
+    int lines = 0;
+    size_t i = 0, n = cText.size();
+    while (i < n) {
+        // One stored line: up to a hard or soft break.
+        size_t end = i;
+        while (end < n && !((cText[end] == '\r' || static_cast<unsigned char>(cText[end]) == 141) &&
+                            end + 1 < n && cText[end + 1] == '\n'))
+            ++end;
+        bool broke = end < n;
+        size_t at = i;
+        do {
+            ++lines;
+            if (end - at <= w) break;
+            // Break after the last blank that keeps the line within the width
+            // (a blank right after the width also counts); else cut the word.
+            size_t brk = std::string_view::npos;
+            for (size_t k = at + w; k > at; --k)
+                if (cText[k] == ' ') {
+                    brk = k;
+                    break;
+                }
+            at = brk == std::string_view::npos ? at + w : brk + 1;
+        } while (at < end);
+        i = broke ? end + 2 : end;
+    }
+    return lines;
+}
+
+}  // namespace dorvan

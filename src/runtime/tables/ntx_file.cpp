@@ -1,0 +1,211 @@
+#include "runtime/tables/ntx_file.hpp"
+
+#include <cstring>
+#include <unordered_set>
+
+#include "runtime/tables/table_error.hpp"
+
+namespace dorvan {
+
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void put32(char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void put16(char* p, uint32_t v) {
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+constexpr int kMaxDepth = 32;
+
+struct Item {
+    uint32_t child;
+    uint32_t recno;
+    const unsigned char* key;
+};
+
+}  // namespace
+
+uint16_t ntxMaxItem(uint16_t keySize) {
+    // Count, max + 1 offsets and max + 1 items must fit in one page.
+    int m = static_cast<int>(kNtxPage - 2) / (keySize + 8 + 2) - 1;
+    if (m % 2) --m;  // an even page splits into two equal halves
+    return static_cast<uint16_t>(m);
+}
+
+NtxContents readNtx(const FileHandle& f, const std::string& name) {
+    uint64_t size = fileSize(f, name);
+    if (size < kNtxPage) throwCorrupt(name);
+    unsigned char h[kNtxPage];
+    readAt(f, name, 0, h, kNtxPage);
+    NtxContents out;
+    auto& hd = out.header;
+    hd.signature = le16(h);
+    hd.version = le16(h + 2);
+    hd.root = le32(h + 4);
+    hd.freePage = le32(h + 8);
+    hd.itemSize = le16(h + 12);
+    hd.keySize = le16(h + 14);
+    hd.decimals = le16(h + 16);
+    hd.maxItem = le16(h + 18);
+    hd.halfPage = le16(h + 20);
+    const char* ex = reinterpret_cast<const char*>(h + 22);
+    size_t el = strnlen(ex, 256);
+    if (el == 256 || el == 0) throwCorrupt(name);
+    hd.expr.assign(ex, el);
+    hd.unique = h[278] != 0;
+    if (hd.keySize < 1 || hd.keySize > 256 || hd.itemSize != hd.keySize + 8 || hd.maxItem < 2 ||
+        static_cast<uint32_t>(2 + 2 * (hd.maxItem + 1)) > kNtxPage)
+        throwCorrupt(name);
+
+    // Depth-first walk with an explicit stack; each page is read once.
+    struct Frame {
+        std::vector<Item> items;
+        std::vector<unsigned char> page;
+        size_t next = 0;  // next child to descend into
+    };
+    std::vector<Frame> stack;
+    std::unordered_set<uint32_t> seen;
+    size_t depthLeaf = 0;
+    auto load = [&](uint32_t off) {
+        if (off < kNtxPage || static_cast<uint64_t>(off) + kNtxPage > size) throwCorrupt(name);
+        if (!seen.insert(off).second || stack.size() >= kMaxDepth) throwCorrupt(name);
+        Frame fr;
+        fr.page.resize(kNtxPage);
+        readAt(f, name, off, fr.page.data(), kNtxPage);
+        const unsigned char* p = fr.page.data();
+        uint16_t n = le16(p);
+        if (n > hd.maxItem) throwCorrupt(name);
+        for (uint16_t i = 0; i <= n; ++i) {
+            uint16_t ref = le16(p + 2 + 2 * i);
+            if (ref < 2 || static_cast<uint32_t>(ref) + hd.itemSize > kNtxPage) throwCorrupt(name);
+            fr.items.push_back({le32(p + ref), le32(p + ref + 4), p + ref + 8});
+        }
+        stack.push_back(std::move(fr));
+    };
+    load(hd.root);
+    bool leafKnown = false;
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        size_t n = top.items.size() - 1;  // keys on the page; items[n] holds only a child
+        if (top.next <= n) {
+            size_t i = top.next;
+            if (i > 0) {
+                const Item& it = top.items[i - 1];
+                out.entries.push_back(
+                    {std::string(reinterpret_cast<const char*>(it.key), hd.keySize), it.recno});
+            }
+            top.next++;
+            uint32_t child = top.items[i].child;
+            if (child != 0) {
+                load(child);
+            } else {
+                // Every leaf stands at the same depth in a sound tree.
+                if (!leafKnown) {
+                    depthLeaf = stack.size();
+                    leafKnown = true;
+                } else if (depthLeaf != stack.size()) {
+                    throwCorrupt(name);
+                }
+            }
+        } else {
+            stack.pop_back();
+        }
+    }
+    return out;
+}
+
+std::string encodeNtx(const std::string& expr, uint16_t keySize, uint16_t decimals,
+                      const std::vector<NtxEntry>& entries, uint16_t version) {
+    const uint16_t maxItem = ntxMaxItem(keySize);
+    const uint32_t itemSize = keySize + 8u;
+    const uint32_t itemsAt = 2 + 2 * (maxItem + 1u);
+    std::string file(kNtxPage, '\0');
+
+    // Capacity of a subtree of height h: (maxItem + 1)^h - 1 keys.
+    auto capacity = [&](int h) {
+        uint64_t c = 1;
+        for (int i = 0; i < h; ++i) {
+            c *= maxItem + 1u;
+            if (c > (1ull << 40)) break;
+        }
+        return c - 1;
+    };
+    int height = 1;
+    while (capacity(height) < entries.size()) ++height;
+
+    // Children are written before their parent, so a page's children lie
+    // before it in the file; returns the page offset.
+    auto writePage = [&](const std::vector<uint32_t>& children, size_t lo, size_t n) {
+        uint32_t off = static_cast<uint32_t>(file.size());
+        std::string page(kNtxPage, '\0');
+        put16(&page[0], static_cast<uint32_t>(n));
+        for (uint32_t i = 0; i <= maxItem; ++i) put16(&page[2 + 2 * i], itemsAt + i * itemSize);
+        for (size_t i = 0; i <= n; ++i) {
+            char* it = &page[itemsAt + i * itemSize];
+            put32(it, children.empty() ? 0 : children[i]);
+            if (i < n) {
+                put32(it + 4, entries[lo + i].recno);
+                std::memcpy(it + 8, entries[lo + i].key.data(),
+                            std::min<size_t>(keySize, entries[lo + i].key.size()));
+            }
+        }
+        file += page;
+        return off;
+    };
+    std::function<uint32_t(size_t, size_t, int)> build = [&](size_t lo, size_t n, int h) {
+        if (h == 1) return writePage({}, lo, n);
+        uint64_t sub = capacity(h - 1);
+        size_t c = static_cast<size_t>((n + 1 + sub) / (sub + 1));  // children needed
+        if (c < 2) c = 2;
+        if (c > maxItem + 1u) c = maxItem + 1u;
+        size_t rest = n - (c - 1), base = rest / c, extra = rest % c;
+        std::vector<uint32_t> children;
+        std::vector<NtxEntry> seps;
+        size_t at = lo;
+        std::vector<size_t> sepIdx;
+        for (size_t i = 0; i < c; ++i) {
+            size_t k = base + (i < extra ? 1 : 0);
+            children.push_back(build(at, k, h - 1));
+            at += k;
+            if (i + 1 < c) sepIdx.push_back(at++);
+        }
+        // The separators are not contiguous: write them through a copy.
+        uint32_t off = static_cast<uint32_t>(file.size());
+        std::string page(kNtxPage, '\0');
+        put16(&page[0], static_cast<uint32_t>(c - 1));
+        for (uint32_t i = 0; i <= maxItem; ++i) put16(&page[2 + 2 * i], itemsAt + i * itemSize);
+        for (size_t i = 0; i < c; ++i) {
+            char* it = &page[itemsAt + i * itemSize];
+            put32(it, children[i]);
+            if (i + 1 < c) {
+                const auto& e = entries[sepIdx[i]];
+                put32(it + 4, e.recno);
+                std::memcpy(it + 8, e.key.data(), std::min<size_t>(keySize, e.key.size()));
+            }
+        }
+        file += page;
+        return off;
+    };
+    uint32_t root = build(0, entries.size(), height);
+
+    char* h = &file[0];
+    put16(h, 6);
+    put16(h + 2, version);
+    put32(h + 4, root);
+    put32(h + 8, 0);
+    put16(h + 12, itemSize);
+    put16(h + 14, keySize);
+    put16(h + 16, decimals);
+    put16(h + 18, maxItem);
+    put16(h + 20, maxItem / 2);
+    std::memcpy(h + 22, expr.data(), std::min<size_t>(expr.size(), 255));
+    return file;
+}
+
+}  // namespace dorvan

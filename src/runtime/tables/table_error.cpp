@@ -1,0 +1,67 @@
+#include "runtime/tables/table_error.hpp"
+
+#include <cerrno>
+
+namespace dorvan {
+
+void throwTableError(int subCode, const std::string& description, const std::string& operation) {
+    TableError e;
+    e.info.subsystem = "DBFNTX";
+    e.info.subCode = subCode;
+    e.info.description = description;
+    e.info.operation = operation;
+    throw e;
+}
+
+void throwOpenError(const std::string& file, int osCode) {
+    TableError e;
+    e.info.subsystem = "DBFNTX";
+    e.info.subCode = kSubOpen;
+    e.info.description = "Open error";
+    e.info.operation = file;
+    e.info.osCode = osCode;
+    // A lock or a busy device may go away; a missing file will not.
+    e.info.canRetry = osCode == 32 || osCode == 4 || osCode == 5;
+    e.info.canDefault = true;
+    throw e;
+}
+
+void throwCorrupt(const std::string& file) { throwTableError(kSubCorrupt, "Corruption detected", file); }
+
+void throwReadError(const std::string& file, int osCode) {
+    TableError e;
+    e.info.subsystem = "DBFNTX";
+    e.info.subCode = kSubRead;
+    e.info.description = "Read error";
+    e.info.operation = file;
+    e.info.osCode = osCode;
+    throw e;
+}
+
+void throwWriteError(const std::string& file, int osCode) {
+    TableError e;
+    e.info.subsystem = "DBFNTX";
+    e.info.subCode = kSubWrite;
+    e.info.description = "Write error";
+    e.info.operation = file;
+    e.info.osCode = osCode;
+    e.info.canRetry = true;
+    throw e;
+}
+
+int dosErrorFromErrno(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: return 2;
+        case EMFILE:
+        case ENFILE: return 4;
+        case EACCES:
+        case EPERM:
+        case EROFS: return 5;
+        case EWOULDBLOCK: return 32;
+        case ENOSPC: return 39;
+        default: return 31;  // general failure
+    }
+}
+
+}  // namespace dorvan

@@ -1,0 +1,35 @@
+#pragma once
+// What the table layer throws below the work area; the work area turns it
+// into the default failure report.
+#include <string>
+
+#include "runtime/console/console.hpp"
+
+namespace dorvan {
+
+// Sub-codes of the DBFNTX driver's failures.
+enum : int {
+    kSubOpen = 1001,
+    kSubCreate = 1004,
+    kSubRead = 1010,
+    kSubWrite = 1011,
+    kSubCorrupt = 1012,
+    kSubReadOnly = 1025,
+    kSubNoField = 1003,
+};
+
+struct TableError {
+    ErrorInfo info;
+};
+
+[[noreturn]] void throwOpenError(const std::string& file, int osCode);
+[[noreturn]] void throwCorrupt(const std::string& file);
+[[noreturn]] void throwReadError(const std::string& file, int osCode = 0);
+[[noreturn]] void throwWriteError(const std::string& file, int osCode = 0);
+[[noreturn]] void throwTableError(int subCode, const std::string& description,
+                                  const std::string& operation);
+
+// DOS error number nearest to an errno value.
+int dosErrorFromErrno(int err);
+
+}  // namespace dorvan
