@@ -26,7 +26,7 @@ constexpr int kSeparator = 10;
 
 void RELOJ(int nTop, int nLeft) {
     SETCURSOR(0);
-    
+    if (MSISMOUSE()) MSMOUSEOFF();
     const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
     WINDOW(nTop, nLeft, nTop + 6, nLeft + 51, 0, "RELOJ", std::nullopt, 1);
     for (;;) {

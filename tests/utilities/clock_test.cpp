@@ -97,6 +97,7 @@ TEST_F(ClockTest, AnyKeyClosesAndIsUsedUpButAClickDoesNot) {
     for (int nKey : {int{K_ESC}, int{'x'}, int{K_ENTER}}) {
         SCOPED_TRACE(nKey);
         start();
+        MSMOUSEON();  // the menu's waits leave the pointer shown
         int shownWhileOpen = 0;
         hd->click(12, 40);
         hd->check([&](const Frame& f) {

@@ -156,7 +156,11 @@ void HeadlessDisplay::present(const Frame& frame) {
 }
 
 bool HeadlessDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
+    // A check that runs inside a wait does not lengthen it.
+    const double deadline = timeoutSecs > 0 ? now_ + timeoutSecs : -1;
     while (true) {
+        if (deadline >= 0) timeoutSecs = std::max(0.0, deadline - now_);
+        if (deadline >= 0 && timeoutSecs <= 0) return false;
         if (next_ < items_.size()) {
             Item& it = items_[next_];
             if (it.at <= now_ + 1e-12) {
