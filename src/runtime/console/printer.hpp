@@ -1,6 +1,6 @@
 #pragma once
 // The printer: positioned output while the device is "PRINTER" is collected
-// and handed to the system's spooler when the device goes back to the screen.
+// and handed to the system's spooler as one job by printerFlush().
 #include <string_view>
 
 namespace dorvan {

@@ -4,7 +4,6 @@
 
 #include "runtime/console/console.hpp"
 #include "runtime/console/console_state.hpp"
-#include "runtime/console/printer.hpp"
 
 namespace dorvan {
 
@@ -49,7 +48,6 @@ std::string SET(int nSet, std::optional<std::string_view> cValue) {
             if (cValue) {
                 std::string v = upper(*cValue);
                 std::string now = v.rfind("PRINT", 0) == 0 ? "PRINTER" : "SCREEN";
-                if (con.device == "PRINTER" && now == "SCREEN") printerFlush();
                 con.device = now;
             }
             break;

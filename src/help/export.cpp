@@ -1,0 +1,94 @@
+// A topic out of the program: to a text file, or to the printer.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "controls/timebar.hpp"
+#include "help/help.hpp"
+#include "runtime/codepage/codepage.hpp"
+#include "runtime/console/console.hpp"
+#include "runtime/console/printer.hpp"
+#include "runtime/tables/tables.hpp"
+
+namespace dorvan {
+
+std::string hlpPlainLine(const std::string& cLine) {
+    static const char* const codes[] = {"^1", "^2", "^3", "^4", "^5", "^6",
+                                        "^7", "^8", "^9", "^Z", "^z"};
+    std::string s = cLine;
+    for (const char* c : codes) s = STRTRAN(s, c);
+    return s;
+}
+
+namespace {
+
+// Written beside the old file and renamed over it, so a topic file is
+// always whole.
+bool writeWhole(const std::string& name, const std::string& data) {
+    std::string tmp = name + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = std::rename(tmp.c_str(), name.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+void HLPTEXTO(const std::vector<std::string>& aLines) {
+    CallFrame frame("HLPTEXTO");
+    std::string saved = SETCOLOR();
+    std::string name = "HG" + STRZERO(RECNO(), 6) + ".TXT";
+    if (access(name.c_str(), F_OK) == 0) {
+        int answer = ALERT(CP850("¡ ATENCION !;;YA LO HA GRABADO ANTERIORMENTE;;¿ SOBREESCRIBIR ?"),
+                           {CP850("Sí"), "No"});
+        if (answer != 1) return;
+    }
+    XSAVESCR();
+    std::string data;
+    const int n = static_cast<int>(aLines.size());
+    for (int i = 1; i <= n; ++i) {
+        TIMEBAR(9, 12, n, i, "GRABANDO");
+        data += hlpPlainLine(aLines[i - 1]) + "\r\n";
+    }
+    bool ok = writeWhole(name, data);
+    XRESTSCR();
+    // A save that failed is said, rather than looking like one that worked.
+    if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO GRABAR ") + name);
+    SETCOLOR(saved);
+    SETCURSOR(0);
+}
+
+void HLPPRINT(const std::vector<std::string>& aLines) {
+    CallFrame frame("HLPPRINT");
+    std::string saved = SETCOLOR();
+    if (!ISPRINTER()) {
+        int answer = ALERT(CP850("¡ ATENCION !;;CONECTAR IMPRESORA"), {"O.K.", "Cancelar"});
+        if (answer == 2) return;
+    }
+    XSAVESCR();
+    SET(SET_DEVICE, "PRINTER");
+    SETPRC(1, 0);
+    const int n = static_cast<int>(aLines.size());
+    for (int i = 1; i <= n; ++i) {
+        SET(SET_DEVICE, "SCREEN");
+        TIMEBAR(9, 12, n, i, "IMPRIMIENDO");
+        SET(SET_DEVICE, "PRINTER");
+        DEVPOS(PROW() + 1, 5);
+        DEVOUT(hlpPlainLine(aLines[i - 1]));
+        if (i % 55 == 0) EJECT();
+    }
+    EJECT();
+    SET(SET_DEVICE, "SCREEN");
+    bool ok = printerFlush();
+    XRESTSCR();
+    if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO IMPRIMIR"));
+    SETCOLOR(saved);
+    SETCURSOR(0);
+}
+
+}  // namespace dorvan

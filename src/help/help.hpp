@@ -1,0 +1,36 @@
+#pragma once
+// The help course: a subject's table, its topic index and the topic viewer,
+// search, related topics and export.
+#include <string>
+#include <vector>
+
+namespace dorvan {
+
+// Shared during one visit to a subject.
+struct HelpState {
+    int NULTIMO = 0;
+    std::string CFIND;
+    int NFIND = 0;
+};
+
+void HLPMANAGER(const std::string& cTable);
+std::vector<std::string> HLPINDICE();
+void HLPMENU();
+int HLPACHOICE(int nMode, int nElement, int nRowPos, const HelpState& st);
+// A topic's text split into lines at each carriage return and line feed,
+// with the percentage shown as it goes.
+std::vector<std::string> hlpSplitLines(const std::string& cText);
+
+int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st);
+void STRCOLOR(int nRow, int nCol, const std::string& cLine);
+void STRMONO(int nRow, int nCol, const std::string& cLine);
+
+int HLPBUSCAR(int nTopic, HelpState& st);
+int HLPADEMAS(int nTopic, const HelpState& st);
+
+void HLPTEXTO(const std::vector<std::string>& aLines);
+void HLPPRINT(const std::vector<std::string>& aLines);
+// A line without its colour codes, as the export writes it.
+std::string hlpPlainLine(const std::string& cLine);
+
+}  // namespace dorvan

@@ -1,0 +1,121 @@
+// One visit to a subject: its index and its topics, until the user leaves.
+#include <string>
+
+#include "controls/button.hpp"
+#include "controls/scrollbar.hpp"
+#include "help/help.hpp"
+#include "help/viewer_buttons.hpp"
+#include "runtime/codepage/codepage.hpp"
+#include "runtime/console/achoice.hpp"
+#include "runtime/console/console.hpp"
+#include "runtime/tables/tables.hpp"
+#include "screen/window.hpp"
+
+namespace dorvan {
+
+const std::vector<ButtonRecord>& helpButtons() {
+    static const std::vector<ButtonRecord> buttons = {
+        {20, 7, "  ^< <  ", std::string("Ir al tema anterior")},
+        {20, 16, "  ^> >  ", std::string("Ir al tema posterior")},
+        {20, 25, " ^Indice ", std::string("Ver Indice de Temas")},
+        {20, 35, " ^Print  ", std::string("Imprimir Tema")},
+        {20, 45, " ^Texto ", std::string("Grabar Tema en formato ASCII")},
+        {20, 54, " ^Buscar ", std::string("Buscar una palabra determinada")},
+        {20, 64, CP850(" ^Además "), std::string("Mostrar Temas relacionados")},
+    };
+    return buttons;
+}
+
+std::vector<std::string> HLPINDICE() {
+    std::vector<std::string> titles;
+    while (!DBEOF()) {
+        titles.push_back(FIELDTEXT("TITULO"));
+        DBSKIP(1);
+    }
+    return titles;
+}
+
+void HLPMENU() { SHOWMENUBU(helpButtons()); }
+
+int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, const HelpState& st) {
+    SCRBARRA(st.NULTIMO, nElement);
+    if (nMode == AC_EXCEPT) {
+        int key = LASTKEY();
+        if (key == K_ESC) return AC_ABORT;
+        if (key == K_ENTER) return AC_SELECT;
+        return AC_CONT;
+    }
+    return AC_CONT;
+}
+
+std::vector<std::string> hlpSplitLines(const std::string& cTextIn) {
+    std::string text = HARDCR(cTextIn);
+    int count = MLCOUNT(text, 64);
+    std::vector<std::string> lines;
+    int done = 0;
+    size_t start = 0;
+    while (true) {
+        size_t cr = text.find('\r', start);
+        if (cr == std::string::npos) break;
+        lines.push_back(text.substr(start, cr - start));
+        start = cr + 2;
+        ++done;
+        int pct = count > 0 ? done * 100 / count : 0;
+        DEVPOS(12, 38);
+        DEVOUT(STR(pct, 3), "W+/W");
+        DEVPOS(12, 41);
+        DEVOUT("%", "W+/W");
+    }
+    lines.push_back(start < text.size() ? text.substr(start) : std::string());
+    return lines;
+}
+
+void HLPMANAGER(const std::string& cTable) {
+    CallFrame frame("HLPMANAGER");
+    HelpState st;
+    std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    // Many readers may share a course: its tables are only read.
+    DBUSEAREA(cTable, true, true);
+    DBGOBOTTOM();
+    st.NULTIMO = RECNO();
+    if (st.NULTIMO > LASTREC()) st.NULTIMO = LASTREC();
+    DBGOTOP();
+    std::vector<std::string> aTitles = HLPINDICE();
+
+    SETCOLOR("N/W,W+/N");
+    WINDOW(3, 4, 22, 74, 0, std::string("Help Guides"));
+    WINDOW(6, 6, 18, 72, 1);
+    DEVPOS(5, 6);
+    DEVOUT("Indice de Materias", "W+/W,W+/N");
+    HLPMENU();
+
+    int nTopic = 0;
+    while (nTopic >= 0) {
+        if (nTopic == 0) {
+            SCRBARRA(st.NULTIMO, 1);
+            SCROLL(7, 7, 17, 71, 0);
+            nTopic = ACHOICE(7, 7, 17, 71, aTitles, [&st](int m, int e, int r) {
+                return HLPACHOICE(m, e, r, st);
+            });
+            if (nTopic == 0) {  // the index was left with Esc
+                TONE(125, 2);
+                break;
+            }
+        }
+        XSAVESCR();
+        WINDOW(10, 30, 13, 50, 0);
+        DEVPOS(11, 34);
+        DEVOUT("Leyendo Ayuda", "W+/W");
+        DBGOTO(nTopic);
+        std::vector<std::string> aLines = hlpSplitLines(FIELDTEXT("TEXTO"));
+        XRESTSCR();
+        nTopic = HLPSHOW(aLines, nTopic, st);
+    }
+    DBCLOSEALL();
+    RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
+    SETCOLOR("W+/N");
+    SETCURSOR(1);
+    SETPOS(24, 0);
+}
+
+}  // namespace dorvan

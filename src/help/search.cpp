@@ -1,0 +1,128 @@
+// Searching a text through the following topics, and the related topics.
+#include "help/help.hpp"
+#include "runtime/codepage/codepage.hpp"
+#include "runtime/console/achoice.hpp"
+#include "runtime/console/console.hpp"
+#include "runtime/console/get.hpp"
+#include "runtime/tables/tables.hpp"
+#include "screen/window.hpp"
+
+namespace dorvan {
+
+namespace {
+
+// Upper case as titles are compared: a-z, the accented letters that have a
+// capital in the code page, and the acute vowels without their accent.
+std::string titleUpper(std::string_view s) {
+    std::string r(s);
+    for (auto& ch : r) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+        else if (c == 0x81) c = 0x9A;  // ü
+        else if (c == 0x82) c = 0x90;  // é
+        else if (c == 0x84) c = 0x8E;  // ä
+        else if (c == 0x86) c = 0x8F;  // å
+        else if (c == 0x94) c = 0x99;  // ö
+        else if (c == 0xA4) c = 0xA5;  // ñ
+        else if (c == 0xA0) c = 'A';   // á
+        else if (c == 0xA1) c = 'I';   // í
+        else if (c == 0xA2) c = 'O';   // ó
+        else if (c == 0xA3) c = 'U';   // ú
+        ch = static_cast<char>(c);
+    }
+    return r;
+}
+
+}  // namespace
+
+int HLPBUSCAR(int nTopic, HelpState& st) {
+    CallFrame frame("HLPBUSCAR");
+    st.NFIND = 0;
+    st.CFIND = PADR(st.CFIND, 30);
+    std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    SETCURSOR(1);
+    WINDOW(9, 23, 13, 56, 0, CP850("Expresión a buscar"), std::string("W+/B"));
+    std::vector<GetField> getList{GETNEW(
+        11, 25, [&st] { return st.CFIND; }, [&st](const std::string& v) { st.CFIND = v; },
+        "CFIND")};
+    READMODAL(getList);
+    SETCURSOR(0);
+    DEVPOS(12, 33);
+    DEVOUT("B U S C A N D O", "W+*/W");
+    if (LASTKEY() == K_ESC) {
+        RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
+        return nTopic;
+    }
+    st.CFIND = ALLTRIM(st.CFIND);
+    if (!st.CFIND.empty()) {
+        for (int rec = nTopic; rec <= st.NULTIMO; ++rec) {
+            DBGOTO(rec);
+            std::string text = HARDCR(FIELDTEXT("TEXTO"));
+            if (text.find(st.CFIND) == std::string::npos) continue;
+            // The line, counted as the viewer splits the text.
+            int line = 0;
+            size_t start = 0;
+            while (true) {
+                size_t cr = text.find('\r', start);
+                ++line;
+                if (cr == std::string::npos) break;
+                if (text.substr(start, cr - start).find(st.CFIND) != std::string::npos) {
+                    st.NFIND = line;
+                    break;
+                }
+                start = cr + 2;
+            }
+            if (st.NFIND == 0) st.NFIND = line;  // only the last line holds it
+            RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
+            return rec;
+        }
+    }
+    ALERT(CP850("La Expresión: ") + st.CFIND + " ;; NO EXISTE");
+    st.CFIND = SPACE(30);
+    RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
+    return nTopic;
+}
+
+int HLPADEMAS(int nTopic, const HelpState& st) {
+    CallFrame frame("HLPADEMAS");
+    std::string saved = SETCOLOR();
+    std::string field = FIELDTEXT("ADEMAS");
+    if (ALLTRIM(field).empty()) {
+        ALERT("NO HAY TEMAS RELACIONADOS");
+        return nTopic;
+    }
+    // Trailing blanks are the field's padding, not an entry.
+    std::string rest = RTRIM(field);
+    std::vector<std::string> aTopics;
+    while (!rest.empty()) {
+        auto comma = rest.find(',');
+        if (comma == std::string::npos) {
+            aTopics.push_back(rest);
+            break;
+        }
+        aTopics.push_back(rest.substr(0, comma));
+        rest = rest.substr(comma + 1);
+    }
+    SETCOLOR("W+/B, W+/N");
+    std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    WINDOW(9, 10, 15, 68, 0, std::string("Seleccione Tema"), std::string("W+/B"));
+    int choice = ACHOICE(10, 11, 14, 67, aTopics);
+    RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
+    int answer = 0;
+    if (choice > 0) {
+        answer = nTopic;
+        std::string wanted = titleUpper(ALLTRIM(aTopics[choice - 1]));
+        for (int rec = 1; rec <= st.NULTIMO; ++rec) {
+            DBGOTO(rec);
+            if (titleUpper(ALLTRIM(FIELDTEXT("TITULO"))) == wanted) {
+                answer = rec;
+                break;
+            }
+        }
+    }
+    if (answer == nTopic || answer == 0) DBGOTO(nTopic);
+    SETCOLOR(saved);
+    return answer;
+}
+
+}  // namespace dorvan
