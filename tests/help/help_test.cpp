@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../support/headless_fixture.hpp"
+#include "controls/buttonbar.hpp"
+#include "help/help.hpp"
+#include "runtime/codepage/codepage.hpp"
+#include "runtime/tables/tables.hpp"
+
+namespace dorvan {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Topic {
+    std::string title;
+    std::vector<std::string> lines;
+    std::string related;
+};
+
+// A help table in a folder of its own, the current directory for the test.
+class Help : public testing::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ButtonBarState::get().reset();
+        dir = fs::temp_directory_path() / ("dorvan-help-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        old = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        DBCLOSEALL();
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    void makeTable(const std::vector<Topic>& topics) {
+        DBCREATE("CURSO", {{"TITULO", 'C', 64, 0}, {"TEXTO", 'M', 10, 0}, {"ADEMAS", 'C', 254, 0}});
+        DBUSEAREA("CURSO");
+        for (const auto& t : topics) {
+            DBAPPEND();
+            FIELDPUT("TITULO", t.title);
+            std::string text;
+            for (size_t i = 0; i < t.lines.size(); ++i) text += (i ? "\r\n" : "") + t.lines[i];
+            FIELDPUT("TEXTO", text);
+            FIELDPUT("ADEMAS", t.related);
+        }
+        DBCLOSEALL();
+    }
+    static std::vector<std::string> numbered(int n) {
+        std::vector<std::string> v;
+        for (int i = 1; i <= n; ++i) v.push_back("linea " + std::to_string(i));
+        return v;
+    }
+    // The number of the line shown on a row of the text area, 0 when blank.
+    static int lineOn(const Screen& s, int row) {
+        std::string t = RTRIM(rowText(s, row, 8, 20));
+        if (t.rfind("linea ", 0) != 0) return 0;
+        return std::stoi(t.substr(6));
+    }
+    fs::path dir, old;
+};
+
+TEST_F(Help, LineColourRuns) {
+    SETCOLOR("N/W,W+/N");
+    STRCOLOR(1, 0, "^3uno^Z dos");
+    EXPECT_EQ(text(1, 0, 7), "uno dos");
+    EXPECT_EQ(cell(1, 0).attr, 0x7E);  // yellow on white
+    EXPECT_EQ(cell(1, 3).attr, 0x7F);  // the plain colour from the blank on
+    STRCOLOR(2, 0, "^5abc");
+    EXPECT_EQ(text(2, 0, 3), "ab ");
+    EXPECT_EQ(cell(2, 0).attr, 0x4F);
+    STRCOLOR(3, 0, "a^Zb");
+    EXPECT_EQ(text(3, 0, 3), "ab ");
+    STRCOLOR(4, 0, "^3x ^4y^Z^Z");  // codes do not nest: "^4" is text of the run
+    EXPECT_EQ(text(4, 0, 6), "x ^4y ");
+    EXPECT_EQ(SETCOLOR(), "N/W,W+/N,N/N,N/N,N/W");
+    STRMONO(5, 7, " ^9Hola^Z ^x");
+    EXPECT_EQ(text(5, 7, 9), " Hola ^x ");
+    EXPECT_EQ(cell(5, 71).attr, 0x0F);
+    EXPECT_EQ(cell(5, 72).ch, ' ');
+    EXPECT_EQ(hlpPlainLine("^1^2^3^Z^z"), "");
+}
+
+TEST_F(Help, TopicSplitting) {
+    EXPECT_EQ(hlpSplitLines("uno"), std::vector<std::string>{"uno"});
+    EXPECT_EQ(hlpSplitLines(""), std::vector<std::string>{""});
+    EXPECT_EQ(hlpSplitLines("a\r\nb\x8D\nc\r\n"), (std::vector<std::string>{"a", "b", "c", ""}));
+}
+
+TEST_F(Help, ViewerPagesAThirtyLineTopic) {
+    makeTable({{"Uno", numbered(30), ""}, {"Dos", numbered(3), ""}});
+    std::vector<std::pair<int, int>> views;  // first and last line shown
+    auto note = [&](const Frame& f) {
+        views.push_back({lineOn(*f.screen, 7), lineOn(*f.screen, 17)});
+    };
+    hd->key(K_ENTER).check(note);                  // topic 1 opens on lines 1-11
+    for (int i = 0; i < 19; ++i) hd->key(K_DOWN);
+    hd->check(note);                               // 20-30
+    hd->key(K_DOWN).key(K_PGUP).check(note);       // tone, then 10-20
+    hd->key(K_CTRL_PGDN).check(note);              // 20-30
+    hd->key(K_CTRL_PGUP).check(note);              // 1-11
+    hd->key(K_ESC);
+    size_t tones = hd->tones().size();
+    HLPMANAGER("CURSO");
+    EXPECT_EQ(views, (std::vector<std::pair<int, int>>{{1, 11}, {20, 30}, {10, 20}, {20, 30}, {1, 11}}));
+    EXPECT_EQ(hd->tones().size(), tones + 1);  // leaving the viewer with Esc sounds nothing
+}
+
+TEST_F(Help, ShortTopicAndTheButtonsAtTheEnds) {
+    makeTable({{"Uno", numbered(3), ""}, {"Dos", {"otro"}, ""}});
+    Screen shown;
+    hd->keys({K_DOWN, K_ENTER});  // the second topic
+    hd->keys({K_UP, K_DOWN});     // tones: one line only
+    hd->key(K_RIGHT).key('>');    // "> >" on the last topic: tone
+    hd->key(K_RIGHT).key('<').check([&](const Frame& f) { shown = *f.screen; });
+    hd->key(K_RIGHT).key('I');    // back to the index, on its first title
+    hd->check([&](const Frame& f) {
+        EXPECT_EQ(f.screen->at(7, 7).attr, 0x0F);
+        EXPECT_EQ(RTRIM(rowText(*f.screen, 7, 7, 20)), "Uno");
+    });
+    hd->key(K_ESC);
+    size_t tones = hd->tones().size();
+    std::string before = SAVESCREEN();
+    HLPMANAGER("CURSO");
+    EXPECT_EQ(lineOn(shown, 7), 1);
+    EXPECT_EQ(lineOn(shown, 9), 3);
+    EXPECT_EQ(lineOn(shown, 10), 0);
+    EXPECT_EQ(hd->tones().size(), tones + 4);
+    EXPECT_EQ(SAVESCREEN(), before);
+    EXPECT_EQ(ROW(), 24);
+    EXPECT_EQ(COL(), 0);
+    EXPECT_EQ(SETCURSOR(), 1);
+    EXPECT_EQ(CURRENTATTR(0), 0x0F);
+}
+
+TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
+    std::vector<std::string> forty = numbered(40);
+    forty[19] = "linea 20 con Clave";
+    makeTable({{"Uno", {"nada"}, "Tres, Dos"}, {"Dos", numbered(5), ""}, {"Tres", forty, ""}});
+    int highlightedRow = -1;
+    hd->key(K_ENTER);                      // topic 1
+    hd->key(K_RIGHT).key('B').text("clave").key(K_ENTER);  // lower case: not found
+    hd->key(K_ENTER);                      // the alert
+    hd->key(K_RIGHT).key('B').text("Clave").key(K_ENTER);
+    hd->check([&](const Frame& f) {
+        for (int r = 7; r <= 17; ++r)
+            if (f.screen->at(r, 7).attr == 0x0F && f.screen->at(r, 50).attr == 0x0F) highlightedRow = r;
+        EXPECT_EQ(lineOn(*f.screen, 7), 15);
+    });
+    hd->key(K_RIGHT).key('<').key(K_RIGHT).key('<');  // back to topic 1
+    hd->key(K_RIGHT).key(CP850("A")[0]);              // related: second entry " Dos"
+    hd->key(K_DOWN).key(K_ENTER);
+    hd->check([&](const Frame& f) { EXPECT_EQ(lineOn(*f.screen, 11), 5); });
+    hd->key(K_ESC);
+    HLPMANAGER("CURSO");
+    EXPECT_EQ(highlightedRow, 12);
+}
+
+TEST_F(Help, SavedTopicHasNoMarkupAndAsksBeforeOverwriting) {
+    makeTable({{"Uno", {"^9Titulo^Z", "^3solo^Z", "fin"}, ""}});
+    hd->keys({K_ENTER, K_RIGHT, 'T'}).after(2).key(K_RIGHT).key('T').key(K_RIGHT).key(K_ENTER);
+    hd->after(2).key(K_ESC);
+    HLPMANAGER("CURSO");
+    std::ifstream in("HG000001.TXT", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "Titulo\r\nsolo\r\nfin\r\n");
+    EXPECT_FALSE(fs::exists("HG000001.TXT.tmp"));
+}
+
+TEST_F(Help, PrintedTopicPagesOf55Lines) {
+    makeTable({{"Uno", numbered(56), ""}});
+    fs::path out = dir / "printer.out";
+    setenv("DORVAN_PRINTER", out.c_str(), 1);
+    hd->keys({K_ENTER, K_RIGHT, 'P'}).after(3).key(K_ESC);
+    HLPMANAGER("CURSO");
+    unsetenv("DORVAN_PRINTER");
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string expected;
+    for (int i = 1; i <= 56; ++i) {
+        expected += "\r\n     linea " + std::to_string(i);
+        if (i == 55) expected += "\f\r";
+    }
+    expected += "\f\r";
+    EXPECT_EQ(ss.str(), expected);
+}
+
+}  // namespace
+}  // namespace dorvan
