@@ -1,6 +1,7 @@
 #include "shell/mainmenu.hpp"
 
 #include "controls/msgbox.hpp"
+#include "help/help.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "shell/shell.hpp"
 #include "utilities/calculator.hpp"
@@ -31,6 +32,10 @@ MenuItem item(int row, int col, const char* label, const char* message,
 // Items whose feature is not in this build yet run nothing.
 std::function<void()> nothing() { return {}; }
 
+std::function<void()> course(const char* table) {
+    return [table] { HLPMANAGER(table); };
+}
+
 void about() {
     MSGINFO(CP850("DORVAN 1.0, curso de CA-Clipper 5.2. Programa libre (licencia MIT)."),
             std::nullopt, ShellState::get().ACCOLOR);
@@ -46,23 +51,23 @@ MainMenu buildMainMenu() {
     });
     auto p2 = std::make_shared<Items>(Items{
         item(3, 11, " ^1 - Programación Estructurada        ",
-             "Lecciones de Programación Estructurada", nothing()),
+             "Lecciones de Programación Estructurada", course("HELPCLIP")),
         item(4, 11, " ^2 - Programación OOPS                ", "Lecciones de Programación OOPS",
-             nothing()),
+             course("OOPS")),
         item(5, 11, " ^3 - La clase GET                     ",
-             "La clase predefinida GET de CA-Clipper", nothing()),
+             "La clase predefinida GET de CA-Clipper", course("GET")),
         item(6, 11, " ^4 - La clase Error                   ",
-             "La clase predefinida Error de CA-Clipper", nothing()),
+             "La clase predefinida Error de CA-Clipper", course("ERROR")),
         item(7, 11, " ^5 - La clase TBrowse / TBColumn      ",
-             "Las clases predefinidas TBrowse y TBColumn", nothing()),
+             "Las clases predefinidas TBrowse y TBColumn", course("TBROWSE")),
         item(8, 11, " ^6 - Programación en Red Local        ", "Programación en Red Local",
-             nothing()),
+             course("REDLOCAL")),
         item(9, 11, " ^7 - Programación Windows con FiveWin ",
-             "Lecciones de Programación Windows con FiveWin", nothing()),
+             "Lecciones de Programación Windows con FiveWin", course("FIVEWIN")),
     });
     auto p3 = std::make_shared<Items>(Items{
-        item(3, 29, " ^1 - Comandos  ", "Sintaxis Comandos de CA-Clipper", nothing()),
-        item(4, 29, " ^2 - Funciones ", "Sintaxis Funciones de Ca-Clipper", nothing()),
+        item(3, 29, " ^1 - Comandos  ", "Sintaxis Comandos de CA-Clipper", course("COMANDOS")),
+        item(4, 29, " ^2 - Funciones ", "Sintaxis Funciones de Ca-Clipper", course("FUNCIONS")),
     });
     auto p4 = std::make_shared<Items>(Items{
         item(3, 46, " ^1 - Códigos Inkey()    ", "Códigos de Teclado", nothing()),
@@ -77,7 +82,7 @@ MainMenu buildMainMenu() {
         item(5, 61, " ^3 - Reloj       ", "Reloj", [] { RELOJ(); }),
     });
     auto p6 = std::make_shared<Items>(Items{
-        item(3, 60, " ^1 - Ayuda         ", "Manual del usuario", nothing()),
+        item(3, 60, " ^1 - Ayuda         ", "Manual del usuario", course("DORVAN")),
         item(4, 60, " ^2 - Acerca de ... ", "Autor del programa", about),
     });
     menu.pulldowns = {p1, p2, p3, p4, p5, p6};

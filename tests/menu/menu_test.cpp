@@ -107,28 +107,46 @@ TEST_F(Menus, ClicksOnTheBarOnItemsAndElsewhere) {
     EXPECT_EQ(runs, 10);
 }
 
+// A bar of two items whose pull-down's items draw over the screen.
+struct TwoMenus {
+    int runs = 0;
+    std::vector<MenuItem> pull;
+    std::vector<MenuItem> bar;
+    TwoMenus() {
+        auto draw = [this] {
+            ++runs;
+            DEVPOS(12, 0);
+            DEVOUT(std::string(80, '#'));
+            return 0;
+        };
+        pull = {{3, 1, " ^1 - uno ", std::string("m1"), draw},
+                {4, 1, " ^2 - dos ", std::string("m2"), draw}};
+        bar = {{1, 1, " ^Abrir ", std::string("a"), [this] { return MNUPOPUP(pull); }},
+               {1, 11, " ^Cerrar ", std::string("c"), [] { return 0; }}};
+    }
+};
+
 TEST_F(Menus, HotKeysOfTheBarDoNotReachIntoAPulldown) {
-    hd->key(294).key(302);  // Alt+L, then Alt+C matches nothing inside
-    hd->key('3');            // digits choose directly: GET lesson (runs nothing yet)
+    TwoMenus m;
+    hd->key(286).key(302);  // Alt+A opens; Alt+C matches nothing inside
+    hd->key('2');           // digits choose directly
     hd->key(K_ESC);
     size_t before = hd->tones().size();
-    MAIN(std::nullopt);
+    EXPECT_EQ(MNUMAIN(m.bar), 0);
     ASSERT_EQ(hd->tones().size(), before + 1);
     EXPECT_DOUBLE_EQ(hd->tones().back().first, 125);
+    EXPECT_EQ(m.runs, 1);
 }
 
 TEST_F(Menus, ScreenAfterAnActionIsTheScreenBeforeThePulldown) {
+    TwoMenus m;
     Screen before, after;
     hd->check([&](const Frame& f) { before = *f.screen; });
-    hd->key(302);  // Alt+C: nothing; tone
-    hd->keys({294, '1'}).check([&](const Frame& f) { after = *f.screen; });
+    hd->keys({286, '1'}).check([&](const Frame& f) { after = *f.screen; });
     hd->key(K_ESC);
-    MAIN(std::nullopt);
-    // Only the clock and the highlight stay where they were: the lessons item
-    // is now the selected one.
-    for (int r = 2; r < 24; ++r)
-        for (int c = 0; c < 80; ++c) EXPECT_EQ(before.at(r, c), after.at(r, c)) << r << "," << c;
-    EXPECT_EQ(barSelection(after), 2);
+    MNUMAIN(m.bar);
+    EXPECT_EQ(m.runs, 1);
+    EXPECT_EQ(before, after);
 }
 
 TEST_F(Menus, ClockStandsStillWhileAPulldownIsOpen) {
