@@ -62,10 +62,10 @@ void expectShows(const VtModel& vt, const Frame& f, ColorMode mode) {
             if (got.ch != kCp437[cell.ch] || !(got.pen == want)) {
                 ++bad;
                 ADD_FAILURE() << "cell " << r << "," << c << " shows U+" << std::hex
-                              << unsigned(got.ch) << " fg " << got.pen.fg << " bg "
-                              << got.pen.bg << " blink " << got.pen.blink << ", wanted U+"
-                              << unsigned(kCp437[cell.ch]) << " fg " << want.fg << " bg "
-                              << want.bg << " blink " << want.blink;
+                              << unsigned(got.ch) << " fg " << got.pen.fg << " bg " << got.pen.bg
+                              << " blink " << got.pen.blink << ", wanted U+"
+                              << unsigned(kCp437[cell.ch]) << " fg " << want.fg << " bg " << want.bg
+                              << " blink " << want.blink;
             }
         }
 }
@@ -136,8 +136,9 @@ TEST(Render, OneCellChangeIsSmallWhateverTheContent) {
             most = std::max(most, out.size());
             fewest = std::min(fewest, out.size());
         }
-        // Move (at most 8 bytes) + SGR with both colours + 1 byte of text.
-        const size_t bound = mode == ColorMode::Direct ? 8 + 38 + 1 : 8 + 22 + 1;
+        // Move (at most 8 bytes) + the longest SGR (blink and both colours) + 1 byte of text.
+        const size_t sgr = mode == ColorMode::Direct ? 39 : mode == ColorMode::Xterm256 ? 23 : 12;
+        const size_t bound = 8 + sgr + 1;
         EXPECT_LE(most, bound) << "mode " << static_cast<int>(mode);
         EXPECT_GE(fewest, 7u);
         EXPECT_GT(full, 2000u);
@@ -156,12 +157,15 @@ TEST(Render, ClockTickSendsOnlyTheDigits) {
     put("10:00:01");
     out.clear();
     r.render(frameOf(s), out);
-    // The last written cell was the clock's, so no colour change: move + "1".
-    EXPECT_EQ(out, "\x1b[1;78H1");
+    EXPECT_EQ(out, "\x1b[1;78H\x1b[48;5;19m1") << "the move, the clock's background, the digit";
+    put("10:00:02");
+    out.clear();
+    r.render(frameOf(s), out);
+    EXPECT_EQ(out, "\x1b[1;78H2") << "colours already right";
     put("10:00:59");
     out.clear();
     r.render(frameOf(s), out);
-    EXPECT_EQ(out, "\x1b[1;77H59") << "neighbours are written, not skipped over";
+    EXPECT_EQ(out, "\x1b[1;77H59");
 }
 
 TEST(Render, GlyphsAreUnicodeOrNearestAscii) {
@@ -181,7 +185,9 @@ TEST(Render, AsciiFallbackCoversEveryCode) {
         char c = asciiFallback(static_cast<uint8_t>(i));
         EXPECT_GE(c, 0x20) << i;
         EXPECT_LT(c, 0x7f) << i;
-        if (i >= 32 && i < 127) EXPECT_EQ(c, static_cast<char>(i));
+        if (i >= 32 && i < 127) {
+            EXPECT_EQ(c, static_cast<char>(i));
+        }
     }
     EXPECT_EQ(asciiFallback(196), '-');  // ─
     EXPECT_EQ(asciiFallback(186), '|');  // ║
@@ -208,10 +214,10 @@ TEST(Render, NoticeWhenSmallThenFullRedraw) {
     std::string out;
     r.render(frameOf(s), out);
     out.clear();
-    r.notice(out, 40, 10);
+    r.notice(out, 79, 24);
     EXPECT_NE(out.find("demasiado pequeña"), std::string::npos);
-    EXPECT_NE(out.find("(40 x 10)"), std::string::npos);
-    VtModel small(40, 10);
+    EXPECT_NE(out.find("(79 x 24)"), std::string::npos);
+    VtModel small(79, 24);
     small.feed(out);
     out.clear();
     r.render(frameOf(s), out);

@@ -111,17 +111,28 @@ private:
     void sgr(const std::vector<int>& v) {
         for (size_t k = 0; k < v.size(); ++k) {
             int p = v[k];
-            if (p == 0) pen_ = VtPen{};
-            else if (p == 1) pen_.bold = true;
-            else if (p == 22) pen_.bold = false;
-            else if (p == 5) pen_.blink = true;
-            else if (p == 25) pen_.blink = false;
-            else if (p == 7) pen_.reverse = true;
-            else if (p == 27) pen_.reverse = false;
-            else if (p >= 30 && p <= 37) pen_.fg = p - 30;
-            else if (p >= 90 && p <= 97) pen_.fg = p - 90 + 8;
-            else if (p >= 40 && p <= 47) pen_.bg = p - 40;
-            else if (p >= 100 && p <= 107) pen_.bg = p - 100 + 8;
+            if (p == 0)
+                pen_ = VtPen{};
+            else if (p == 1)
+                pen_.bold = true;
+            else if (p == 22)
+                pen_.bold = false;
+            else if (p == 5)
+                pen_.blink = true;
+            else if (p == 25)
+                pen_.blink = false;
+            else if (p == 7)
+                pen_.reverse = true;
+            else if (p == 27)
+                pen_.reverse = false;
+            else if (p >= 30 && p <= 37)
+                pen_.fg = p - 30;
+            else if (p >= 90 && p <= 97)
+                pen_.fg = p - 90 + 8;
+            else if (p >= 40 && p <= 47)
+                pen_.bg = p - 40;
+            else if (p >= 100 && p <= 107)
+                pen_.bg = p - 100 + 8;
             else if ((p == 38 || p == 48) && k + 2 < v.size() && v[k + 1] == 5) {
                 (p == 38 ? pen_.fg : pen_.bg) = v[k + 2];
                 k += 2;

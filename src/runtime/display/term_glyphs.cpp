@@ -22,12 +22,16 @@ constexpr char kGreek[] = "aBGpSsmtFTOd8fen=+><()/~o..vn2# ";  // 224-255
 char boxFallback(char32_t u) {
     switch (u) {
         case 0x2500:
-        case 0x2501: return '-';
-        case 0x2550: return '=';
+        case 0x2501:
+            return '-';
+        case 0x2550:
+            return '=';
         case 0x2502:
         case 0x2503:
-        case 0x2551: return '|';
-        default: return '+';
+        case 0x2551:
+            return '|';
+        default:
+            return '+';
     }
 }
 
@@ -40,12 +44,17 @@ char asciiFallback(uint8_t code) {
     if (code <= 178) return kHigh[code - 128];
     if (code >= 224) return kGreek[code - 224];
     switch (code) {
-        case 219: return '#';
-        case 220: return '_';
+        case 219:
+            return '#';
+        case 220:
+            return '_';
         case 221:
-        case 222: return '|';
-        case 223: return '~';
-        default: return boxFallback(kCp437[code]);
+        case 222:
+            return '|';
+        case 223:
+            return '~';
+        default:
+            return boxFallback(kCp437[code]);
     }
 }
 

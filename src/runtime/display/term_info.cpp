@@ -24,7 +24,9 @@ std::string stripPadding(const char* s) {
     return out;
 }
 
-bool present(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
+bool present(const char* s) {
+    return s != nullptr && s != reinterpret_cast<const char*>(-1);
+}
 
 }  // namespace
 

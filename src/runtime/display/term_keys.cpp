@@ -18,16 +18,11 @@ enum Nav { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kNa
 
 // Plain, Ctrl and Alt codes of the cursor block.
 constexpr int kNavCodes[kNavCount][3] = {
-    {K_UP, inkey::kCtrlUp, inkey::kAltUp},
-    {K_DOWN, inkey::kCtrlDown, inkey::kAltDown},
-    {K_LEFT, K_CTRL_LEFT, inkey::kAltLeft},
-    {K_RIGHT, K_CTRL_RIGHT, inkey::kAltRight},
-    {K_HOME, K_CTRL_HOME, inkey::kAltHome},
-    {K_END, K_CTRL_END, inkey::kAltEnd},
-    {K_PGUP, K_CTRL_PGUP, inkey::kAltPgUp},
-    {K_PGDN, K_CTRL_PGDN, inkey::kAltPgDn},
-    {K_INS, inkey::kCtrlIns, inkey::kAltIns},
-    {K_DEL, inkey::kCtrlDel, inkey::kAltDel},
+    {K_UP, inkey::kCtrlUp, inkey::kAltUp},    {K_DOWN, inkey::kCtrlDown, inkey::kAltDown},
+    {K_LEFT, K_CTRL_LEFT, inkey::kAltLeft},   {K_RIGHT, K_CTRL_RIGHT, inkey::kAltRight},
+    {K_HOME, K_CTRL_HOME, inkey::kAltHome},   {K_END, K_CTRL_END, inkey::kAltEnd},
+    {K_PGUP, K_CTRL_PGUP, inkey::kAltPgUp},   {K_PGDN, K_CTRL_PGDN, inkey::kAltPgDn},
+    {K_INS, inkey::kCtrlIns, inkey::kAltIns}, {K_DEL, inkey::kCtrlDel, inkey::kAltDel},
 };
 
 // xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
@@ -50,7 +45,9 @@ int navCode(Nav n, Mods m) {
     return kNavCodes[n][0];
 }
 
-int altDigitCode(char c) { return c == '0' ? inkey::kAlt1 + 9 : inkey::kAlt1 + (c - '1'); }
+int altDigitCode(char c) {
+    return c == '0' ? inkey::kAlt1 + 9 : inkey::kAlt1 + (c - '1');
+}
 
 // A plain character typed with modifiers (CSI u and modifyOtherKeys forms).
 int modifiedChar(int code, Mods m) {
@@ -93,7 +90,9 @@ std::vector<int> numbers(std::string_view p) {
     return out;
 }
 
-bool isUtf8Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isUtf8Continuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 int utf8Length(unsigned char lead) {
     if ((lead & 0xE0) == 0xC0) return 2;
@@ -134,10 +133,10 @@ KeySequences terminfoKeys(const std::function<const char*(const char*)>& cap) {
     static constexpr struct {
         const char* name;
         Nav nav;
-    } kNav[] = {{"kcuu1", kUp},  {"kcud1", kDown}, {"kcub1", kLeft}, {"kcuf1", kRight},
-                {"khome", kHome}, {"kend", kEnd},  {"kpp", kPgUp},   {"knp", kPgDn},
-                {"kich1", kIns}, {"kdch1", kDel}, {"ka1", kHome},   {"ka3", kPgUp},
-                {"kc1", kEnd},   {"kc3", kPgDn}};
+    } kNav[] = {{"kcuu1", kUp},   {"kcud1", kDown}, {"kcub1", kLeft}, {"kcuf1", kRight},
+                {"khome", kHome}, {"kend", kEnd},   {"kpp", kPgUp},   {"knp", kPgDn},
+                {"kich1", kIns},  {"kdch1", kDel},  {"ka1", kHome},   {"ka3", kPgUp},
+                {"kc1", kEnd},    {"kc3", kPgDn}};
     for (const auto& k : kNav) add(k.name, kNavCodes[k.nav][0]);
     add("kcbt", K_SH_TAB);
     add("kent", K_ENTER);
@@ -151,9 +150,8 @@ KeySequences terminfoKeys(const std::function<const char*(const char*)>& cap) {
     static constexpr struct {
         const char* stem;
         Nav nav;
-    } kExt[] = {{"kUP", kUp},   {"kDN", kDown},  {"kLFT", kLeft}, {"kRIT", kRight},
-                {"kHOM", kHome}, {"kEND", kEnd},  {"kPRV", kPgUp}, {"kNXT", kPgDn},
-                {"kIC", kIns},   {"kDC", kDel}};
+    } kExt[] = {{"kUP", kUp},   {"kDN", kDown},  {"kLFT", kLeft}, {"kRIT", kRight}, {"kHOM", kHome},
+                {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn}, {"kIC", kIns},    {"kDC", kDel}};
     for (const auto& e : kExt)
         for (int mod = 2; mod <= 8; ++mod) {
             std::string name = e.stem + std::to_string(mod);
@@ -182,7 +180,9 @@ bool KeyDecoder::next(InputEvent& ev) {
     return true;
 }
 
-void KeyDecoder::flush() { parse(true); }
+void KeyDecoder::flush() {
+    parse(true);
+}
 
 void KeyDecoder::parse(bool force) {
     while (pos_ < buf_.size()) {
@@ -349,21 +349,45 @@ void KeyDecoder::csiKey(std::string_view params, char fin) {
     const int p0 = n[0];
     const Mods m = modsOf(n.size() >= 2 ? n[1] : 1);
     switch (fin) {
-        case 'A': key(navCode(kUp, m)); return;
-        case 'B': key(navCode(kDown, m)); return;
-        case 'C': key(navCode(kRight, m)); return;
-        case 'D': key(navCode(kLeft, m)); return;
-        case 'H': key(navCode(kHome, m)); return;
-        case 'F': key(navCode(kEnd, m)); return;
-        case 'a': key(K_UP); return;  // rxvt: Shift+arrows
-        case 'b': key(K_DOWN); return;
-        case 'c': key(K_RIGHT); return;
-        case 'd': key(K_LEFT); return;
-        case 'Z': key(K_SH_TAB); return;
+        case 'A':
+            key(navCode(kUp, m));
+            return;
+        case 'B':
+            key(navCode(kDown, m));
+            return;
+        case 'C':
+            key(navCode(kRight, m));
+            return;
+        case 'D':
+            key(navCode(kLeft, m));
+            return;
+        case 'H':
+            key(navCode(kHome, m));
+            return;
+        case 'F':
+            key(navCode(kEnd, m));
+            return;
+        case 'a':
+            key(K_UP);
+            return;  // rxvt: Shift+arrows
+        case 'b':
+            key(K_DOWN);
+            return;
+        case 'c':
+            key(K_RIGHT);
+            return;
+        case 'd':
+            key(K_LEFT);
+            return;
+        case 'Z':
+            key(K_SH_TAB);
+            return;
         case 'P':
         case 'Q':
         case 'R':
-        case 'S': key(functionKeyCode(fin - 'P' + 1, m.shift, m.ctrl, m.alt)); return;
+        case 'S':
+            key(functionKeyCode(fin - 'P' + 1, m.shift, m.ctrl, m.alt));
+            return;
         case 'u': {
             int c = modifiedChar(p0, m);
             if (c >= 0) key(c);
@@ -372,30 +396,45 @@ void KeyDecoder::csiKey(std::string_view params, char fin) {
         case '~':
         case '^':
         case '$':
-        case '@': break;
-        default: return;  // focus reports and the like
+        case '@':
+            break;
+        default:
+            return;  // focus reports and the like
     }
     Mods mm = m;
     if (fin == '^' || fin == '@') mm.ctrl = true;  // rxvt
     if (fin == '$' || fin == '@') mm.shift = true;
     switch (p0) {
         case 1:
-        case 7: key(navCode(kHome, mm)); return;
+        case 7:
+            key(navCode(kHome, mm));
+            return;
         case 4:
-        case 8: key(navCode(kEnd, mm)); return;
-        case 2: key(navCode(kIns, mm)); return;
-        case 3: key(navCode(kDel, mm)); return;
-        case 5: key(navCode(kPgUp, mm)); return;
-        case 6: key(navCode(kPgDn, mm)); return;
+        case 8:
+            key(navCode(kEnd, mm));
+            return;
+        case 2:
+            key(navCode(kIns, mm));
+            return;
+        case 3:
+            key(navCode(kDel, mm));
+            return;
+        case 5:
+            key(navCode(kPgUp, mm));
+            return;
+        case 6:
+            key(navCode(kPgDn, mm));
+            return;
         case 27:  // modifyOtherKeys: 27;mod;char~
             if (n.size() >= 3) {
                 int c = modifiedChar(n[2], modsOf(n[1]));
                 if (c >= 0) key(c);
             }
             return;
-        default: break;
+        default:
+            break;
     }
-    static constexpr int kFn[][2] = {{11, 1}, {12, 2}, {13, 3}, {14, 4}, {15, 5}, {17, 6},
+    static constexpr int kFn[][2] = {{11, 1}, {12, 2}, {13, 3}, {14, 4},  {15, 5},  {17, 6},
                                      {18, 7}, {19, 8}, {20, 9}, {21, 10}, {23, 11}, {24, 12}};
     for (const auto& f : kFn)
         if (f[0] == p0) {
@@ -420,21 +459,45 @@ KeyDecoder::Step KeyDecoder::decodeSs3(std::string_view s, bool force, size_t& u
     used = i + 1;
     const Mods m = modsOf(mod);
     switch (s[i]) {
-        case 'A': key(navCode(kUp, m)); break;
-        case 'B': key(navCode(kDown, m)); break;
-        case 'C': key(navCode(kRight, m)); break;
-        case 'D': key(navCode(kLeft, m)); break;
-        case 'H': key(navCode(kHome, m)); break;
-        case 'F': key(navCode(kEnd, m)); break;
-        case 'a': key(inkey::kCtrlUp); break;  // rxvt: Ctrl+arrows
-        case 'b': key(inkey::kCtrlDown); break;
-        case 'c': key(K_CTRL_RIGHT); break;
-        case 'd': key(K_CTRL_LEFT); break;
-        case 'M': key(K_ENTER); break;
+        case 'A':
+            key(navCode(kUp, m));
+            break;
+        case 'B':
+            key(navCode(kDown, m));
+            break;
+        case 'C':
+            key(navCode(kRight, m));
+            break;
+        case 'D':
+            key(navCode(kLeft, m));
+            break;
+        case 'H':
+            key(navCode(kHome, m));
+            break;
+        case 'F':
+            key(navCode(kEnd, m));
+            break;
+        case 'a':
+            key(inkey::kCtrlUp);
+            break;  // rxvt: Ctrl+arrows
+        case 'b':
+            key(inkey::kCtrlDown);
+            break;
+        case 'c':
+            key(K_CTRL_RIGHT);
+            break;
+        case 'd':
+            key(K_CTRL_LEFT);
+            break;
+        case 'M':
+            key(K_ENTER);
+            break;
         case 'P':
         case 'Q':
         case 'R':
-        case 'S': key(functionKeyCode(s[i] - 'P' + 1, m.shift, m.ctrl, m.alt)); break;
+        case 'S':
+            key(functionKeyCode(s[i] - 'P' + 1, m.shift, m.ctrl, m.alt));
+            break;
         default:
             if (s[i] < 0x20 || s[i] == 0x7f) used = i;  // not a sequence
             break;

@@ -110,10 +110,10 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
 
 void TermRenderer::render(const Frame& f, std::string& out) {
     std::array<Shown, kRows * kCols> want;
-    const int pointer = (f.pointerRow >= 0 && f.pointerRow < kRows && f.pointerCol >= 0 &&
-                         f.pointerCol < kCols)
-                            ? f.pointerRow * kCols + f.pointerCol
-                            : -1;
+    const int pointer =
+        (f.pointerRow >= 0 && f.pointerRow < kRows && f.pointerCol >= 0 && f.pointerCol < kCols)
+            ? f.pointerRow * kCols + f.pointerCol
+            : -1;
     for (int i = 0; i < kRows * kCols; ++i) {
         const Cell& c = f.screen->cells[i];
         // The text-mode pointer inverts the colours of its cell, as the DOS driver does.
@@ -156,9 +156,12 @@ void TermRenderer::notice(std::string& out, int width, int height) {
     cursorShown_ = 0;
     valid_ = false;
     // Code page 437 text: 0xA4 is "ñ", 0xA1 "í".
-    const std::string text = "La ventana es demasiado peque\xA4" "a (" + std::to_string(width) +
-                             " x " + std::to_string(height) +
-                             "). DORVAN necesita 80 x 25: ampl\xA1" "ela para seguir.";
+    const std::string text =
+        "La ventana es demasiado peque\xA4"
+        "a (" +
+        std::to_string(width) + " x " + std::to_string(height) +
+        "). DORVAN necesita 80 x 25: ampl\xA1"
+        "ela para seguir.";
     auto lines = wrap(text, std::max(width, 1));
     for (int r = 0; r < static_cast<int>(lines.size()) && r < std::max(height, 1); ++r) {
         out += seq_.cup(r, 0);

@@ -111,8 +111,8 @@ struct TerminalDisplay::Impl {
     void updateSize();
     void fullRedraw();
     void rebuildRestore();
-    void restoreNow();   // async-signal-safe
-    void reenterNow();   // async-signal-safe: after a stop
+    void restoreNow();  // async-signal-safe
+    void reenterNow();  // async-signal-safe: after a stop
     void installSignals();
     void uninstallSignals();
     double now() const {
@@ -187,9 +187,9 @@ bool TerminalDisplay::Impl::open(std::string& error) {
         long v = std::strtol(setup.escDelay.c_str(), &end, 10);
         if (end && *end == '\0' && v >= 0) escDelayMs = static_cast<int>(std::min(v, 5000L));
     }
-    static const char* kMouseTerms[] = {"xterm", "screen", "tmux",  "rxvt",    "alacritty",
-                                        "kitty", "foot",   "wezterm", "st-",   "vte",
-                                        "gnome", "konsole", "putty", "mintty", "contour"};
+    static const char* kMouseTerms[] = {"xterm", "screen",  "tmux",    "rxvt",   "alacritty",
+                                        "kitty", "foot",    "wezterm", "st-",    "vte",
+                                        "gnome", "konsole", "putty",   "mintty", "contour"};
     bool knownMouse = info.raw("kmous") != nullptr || term == "st";
     for (const char* p : kMouseTerms) knownMouse = knownMouse || startsWith(term, p);
     mouse = knownMouse && setup.mouse != "0";
@@ -417,7 +417,9 @@ void TerminalDisplay::Impl::uninstallSignals() {
 
 TerminalDisplay::TerminalDisplay(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-TerminalDisplay::~TerminalDisplay() { shutdown(); }
+TerminalDisplay::~TerminalDisplay() {
+    shutdown();
+}
 
 void TerminalDisplay::present(const Frame& frame) {
     Impl& d = *impl_;
@@ -473,7 +475,9 @@ bool TerminalDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
             return false;
         }
         const double wait = std::min(deadline, escExpiry) - now;
-        const int ms = std::isinf(wait) ? -1 : wait <= 0 ? 0 : static_cast<int>(std::ceil(wait * 1000.0));
+        const int ms = std::isinf(wait) ? -1
+                       : wait <= 0      ? 0
+                                        : static_cast<int>(std::ceil(wait * 1000.0));
         pollfd fds[2] = {{d.setup.inFd, POLLIN, 0}, {d.wakeRead, POLLIN, 0}};
         const int n = ::poll(fds, d.wakeRead >= 0 ? 2 : 1, ms);
         polled = true;
@@ -506,14 +510,18 @@ bool TerminalDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
     }
 }
 
-bool TerminalDisplay::hasMouse() const { return impl_->mouse; }
+bool TerminalDisplay::hasMouse() const {
+    return impl_->mouse;
+}
 
 void TerminalDisplay::tone(double, double) {
     // A terminal has only its bell; the frequency is not ours to choose.
     impl_->send("\a");
 }
 
-double TerminalDisplay::monotonic() { return impl_->now(); }
+double TerminalDisplay::monotonic() {
+    return impl_->now();
+}
 
 WallTime TerminalDisplay::wallNow() {
     const std::time_t t = std::time(nullptr);
@@ -529,10 +537,18 @@ void TerminalDisplay::shutdown() {
     impl_->uninstallSignals();
 }
 
-ColorMode TerminalDisplay::colorMode() const { return impl_->mode; }
-Charset TerminalDisplay::charset() const { return impl_->cs; }
-int TerminalDisplay::escDelayMs() const { return impl_->escDelayMs; }
-uint64_t TerminalDisplay::bytesWritten() const { return impl_->written; }
+ColorMode TerminalDisplay::colorMode() const {
+    return impl_->mode;
+}
+Charset TerminalDisplay::charset() const {
+    return impl_->cs;
+}
+int TerminalDisplay::escDelayMs() const {
+    return impl_->escDelayMs;
+}
+uint64_t TerminalDisplay::bytesWritten() const {
+    return impl_->written;
+}
 
 std::unique_ptr<TerminalDisplay> makeTerminalDisplay(const TerminalSetup& setup,
                                                      std::string& error) {

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Runs one end-to-end check of the binary in a detached 80 x 25 tmux pane.
+# Usage: run.sh CHECK PATH/TO/dorvan
+set -u
+check=$1
+bin=$(readlink -f "$2")
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+sock="dorvan-e2e-$check-$$"
+cleanup() {
+    tmux -L "$sock" kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL [$check]: $*"
+    echo "--- pane:"
+    tmux -L "$sock" capture-pane -p 2>/dev/null
+    exit 1
+}
+
+# Starts a shell command in a fresh pane; the pane stays after it ends.
+start() {
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+        "export LC_ALL=C.UTF-8; $1; sleep 120" || fail "tmux did not start"
+    tmux -L "$sock" set-option -g status off >/dev/null
+}
+pane() { tmux -L "$sock" capture-pane -p "$@"; }
+row() { pane | sed -n "$(($1 + 1))p"; }
+flag() { tmux -L "$sock" display-message -p "#{$1}"; }
+
+# Waits until the file exists (up to 10 s).
+wait_file() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for $1"
+}
+# Waits until the pane shows text (up to 10 s).
+wait_text() {
+    for _ in $(seq 100); do
+        pane | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "timed out waiting for '$1'"
+}
+expect_row() {
+    local got
+    got=$(row "$1")
+    [ "$got" = "$2" ] || fail "row $1 is '$got', wanted '$2'"
+}
+
+case $check in
+usage)
+    start "'$bin' /?; echo \$? > rc"
+    wait_file "$work/rc"
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+    expect_row 0 ""
+    expect_row 1 "DORVAN v. 1.0 * Curso de Programación en CA-Clipper 5.2"
+    expect_row 2 "======================================================="
+    expect_row 3 ""
+    expect_row 7 ""
+    expect_row 8 "Instrucciones de Arranque"
+    expect_row 9 "-------------------------"
+    expect_row 10 "Incluya en el fichero (.BAT) de arranque, o al final de su AUTOEXEC.BAT :"
+    expect_row 12 "                             SET CLIPPER=F35"
+    expect_row 14 "Según el tipo de monitor, puede arrancar el programa de varias formas:"
+    expect_row 16 "DORVAN           -> Selección Automática del interface de usuario"
+    expect_row 17 "DORVAN /3D       -> Interface de usuario 3D para monitores VGA"
+    expect_row 18 "DORVAN /3DMONO   -> Interface de usuario 3D para monitores sin VGA"
+    expect_row 19 "DORVAN /2D       -> Interface de usuario 2D para monitores VGA"
+    expect_row 20 "DORVAN /2DMONO   -> Interface de usuario 2D para monitores sin VGA"
+    for r in 4 5 6; do [ -n "$(row $r)" ] || fail "author line on row $r is empty"; done
+    [ "$(flag alternate_on)" = 0 ] || fail "left on the alternate screen"
+    [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden"
+    ;;
+ascii_locale)
+    # Without UTF-8 the nearest ASCII characters stand in.
+    start "LC_ALL=C '$bin' /?; echo \$? > rc"
+    wait_file "$work/rc"
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+    expect_row 1 "DORVAN v. 1.0 * Curso de Programacion en CA-Clipper 5.2"
+    expect_row 16 "DORVAN           -> Seleccion Automatica del interface de usuario"
+    ;;
+title_clock)
+    start "'$bin'"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    [ "$(flag alternate_on)" = 0 ] || fail "drawing on the alternate screen"
+    [ "$(flag mouse_any_flag)" = 1 ] || fail "any-motion mouse reporting is off"
+    top=$(row 0)
+    today=$(date +%d-%m-%y)
+    [ "${top:2:8}" = "$today" ] || fail "date '${top:2:8}', wanted '$today'"
+    [[ ${top:70:8} =~ ^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]] || fail "clock '${top:70:8}'"
+    # The title bar is bright white on blue.
+    pane -e | head -1 | grep -qE $'\e\\[(38;5;231|97|38;2;255;255;255)m' || fail "title not bright white"
+    first=${top:70:8}
+    sleep 2.2
+    top=$(row 0)
+    [ "${top:70:8}" != "$first" ] || fail "clock stands still at $first"
+    [ "${top:2:8}" = "$today" ] || fail "date changed to '${top:2:8}'"
+    ;;
+esc_exit)
+    start "stty -g > before; '$bin'; echo \$? > rc; stty -g > after; stty -a > modes"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys Escape
+    wait_file "$work/rc"
+    wait_file "$work/modes"
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+    cmp -s "$work/before" "$work/after" || fail "terminal modes differ: $(cat "$work/after")"
+    grep -qE '(^| )icanon( |$)' "$work/modes" || fail "icanon off"
+    grep -qE '(^| )echo( |$)' "$work/modes" || fail "echo off"
+    grep -qE '(^| )isig( |$)' "$work/modes" || fail "isig off"
+    [ "$(flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on"
+    [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden"
+    # Esc on the bar leaves the screen as it was; the prompt goes below it,
+    # so the full screen moves up one line into the history.
+    pane -S -5 | grep -qF "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" || fail "screen cleared"
+    expect_row 23 "                               Salir del Programa"
+    ;;
+bad_terminal)
+    start "stty -g > before; TERM=dumb '$bin' 2> err1; echo \$? > rc1; \
+TERM=no-such-terminal '$bin' 2> err2; echo \$? > rc2; \
+'$bin' < /dev/null 2> err3; echo \$? > rc3; stty -g > after"
+    wait_file "$work/after"
+    for i in 1 2 3; do
+        [ "$(cat "$work/rc$i")" = 1 ] || fail "case $i: exit code $(cat "$work/rc$i")"
+        [ "$(wc -l < "$work/err$i")" = 1 ] || fail "case $i: stderr is not one line: $(cat "$work/err$i")"
+    done
+    grep -q "dumb" "$work/err1" || fail "no reason: $(cat "$work/err1")"
+    grep -q "no-such-terminal" "$work/err2" || fail "no reason: $(cat "$work/err2")"
+    grep -q "not a terminal" "$work/err3" || fail "no reason: $(cat "$work/err3")"
+    cmp -s "$work/before" "$work/after" || fail "terminal modes changed"
+    [ -z "$(pane | tr -d ' \n')" ] || fail "something was drawn"
+    ;;
+*)
+    echo "unknown check $check"
+    exit 2
+    ;;
+esac
+echo "ok [$check]"
