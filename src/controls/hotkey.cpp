@@ -22,7 +22,9 @@ int firstEqual(const std::vector<std::string>& aHot, const std::string& c) {
 
 }  // namespace
 
-int POSKEY(std::string_view cLabel) { return AT("^", cLabel); }
+int POSKEY(std::string_view cLabel) {
+    return AT("^", cLabel);
+}
 
 std::string HOTKEY(std::string_view cLabel) {
     const int nPos = POSKEY(cLabel);

@@ -15,12 +15,14 @@ constexpr double kPassWait = 0.05;
 int MSKEYWAIT(std::optional<double> nSecs, const Block& bIdle) {
     int nKey = 0;
     const double secs = nSecs.value_or(0);
-    const double start = SECONDSMONO();
+    // The end as a point in time: waiting exactly what is left then reaches
+    // it, where a difference of elapsed times could stay a hair short.
+    const double deadline = SECONDSMONO() + secs;
     for (;;) {
         nKey = INKEY();
         if (nKey != 0) break;
         if (MSCLICKLEF()) break;
-        if (secs != 0 && SECONDSMONO() - start >= secs) break;
+        if (secs != 0 && SECONDSMONO() >= deadline) break;
         MSUPDATE();
         if (MSCLICKLEF()) {
             nKey = 0;
@@ -28,7 +30,7 @@ int MSKEYWAIT(std::optional<double> nSecs, const Block& bIdle) {
         }
         if (bIdle) bIdle();
         double wait = kPassWait;
-        if (secs != 0) wait = std::clamp(secs - (SECONDSMONO() - start), 0.0, kPassWait);
+        if (secs != 0) wait = std::clamp(deadline - SECONDSMONO(), 0.0, kPassWait);
         WAITINPUT(wait);
     }
     if (Block action = SETKEY(nKey)) action();

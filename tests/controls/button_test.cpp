@@ -24,8 +24,11 @@ TEST_F(ButtonTest, AtRestLook0BevelWithGlyphs) {
     EXPECT_EQ(chAt(s, R, C + LEN), 202);
     EXPECT_EQ(attrAt(s, R, C + LEN), A_NW);
     EXPECT_TRUE(runIs(s, R + 1, C, C + LEN - 1, 204, A_NW));
-    for (auto [r, c] : {std::pair{R - 1, C - 1}, {R - 1, C + LEN}, {R + 1, C - 1},
-                        {R + 1, C + LEN}, {R, C + LEN + 1}})
+    for (auto [r, c] : {std::pair{R - 1, C - 1},
+                        {R - 1, C + LEN},
+                        {R + 1, C - 1},
+                        {R + 1, C + LEN},
+                        {R, C + LEN + 1}})
         EXPECT_TRUE(untouched(s, r, c)) << r << "," << c;
 }
 
@@ -124,8 +127,13 @@ TEST_F(ButtonTest, PressedLook0ReversedBevelOneColumnRight) {
         EXPECT_EQ(chAt(s, R, C + RAW), 202);
         EXPECT_EQ(attrAt(s, R, C + RAW), A_WW);
         EXPECT_TRUE(runIs(s, R + 1, C + 1, C + RAW - 1, 204, A_WW));
-        for (auto [r, c] : {std::pair{R - 1, C - 1}, {R - 1, C}, {R - 1, C + RAW}, {R, C - 1},
-                            {R + 1, C - 1}, {R + 1, C}, {R + 1, C + RAW}})
+        for (auto [r, c] : {std::pair{R - 1, C - 1},
+                            {R - 1, C},
+                            {R - 1, C + RAW},
+                            {R, C - 1},
+                            {R + 1, C - 1},
+                            {R + 1, C},
+                            {R + 1, C + RAW}})
             EXPECT_TRUE(runIs(s, r, c, c, ' ', A_NW)) << r << "," << c;
         EXPECT_TRUE(untouched(s, R, C + RAW + 1));
         seen = true;

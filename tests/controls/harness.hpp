@@ -62,14 +62,20 @@ protected:
     HeadlessDisplay* hd = nullptr;
 };
 
-inline const Screen& live() { return Console::get().screen; }
+inline const Screen& live() {
+    return Console::get().screen;
+}
 inline std::string textAt(const Screen& s, int row, int col, int len) {
     std::string out;
     for (int c = col; c < col + len; ++c) out += static_cast<char>(s.at(row, c).ch);
     return out;
 }
-inline int chAt(const Screen& s, int row, int col) { return s.at(row, col).ch; }
-inline int attrAt(const Screen& s, int row, int col) { return s.at(row, col).attr; }
+inline int chAt(const Screen& s, int row, int col) {
+    return s.at(row, col).ch;
+}
+inline int attrAt(const Screen& s, int row, int col) {
+    return s.at(row, col).attr;
+}
 // Every cell of row, columns from..to, holds ch in attr.
 inline bool runIs(const Screen& s, int row, int from, int to, int ch, int attr) {
     for (int c = from; c <= to; ++c)

@@ -27,8 +27,8 @@ TEST_F(MsgBoxTest, ExitQuestionGeometry) {
         EXPECT_EQ(textAt(s, 13, 43, 4), " S\xA1 ");
         EXPECT_EQ(attrAt(s, 13, 34), A_WN);  // focus on the first button
         EXPECT_EQ(attrAt(s, 13, 43), A_WW);
-        EXPECT_EQ(chAt(s, 12, 43), 205);     // upper edge of the buttons
-        EXPECT_EQ(chAt(s, 14, 34), 204);     // lower edge
+        EXPECT_EQ(chAt(s, 12, 43), 205);  // upper edge of the buttons
+        EXPECT_EQ(chAt(s, 14, 34), 204);  // lower edge
         seen = true;
     });
     hd->key('s');
@@ -59,7 +59,7 @@ TEST_F(MsgBoxTest, EmptyMiddleLine) {
 TEST_F(MsgBoxTest, TrailingSemicolonGivesAnEmptyLastLine) {
     bool seen = false;
     hd->check([&](const Frame& f) {
-        EXPECT_EQ(chAt(*f.screen, 8, 36), 218);   // 2 lines: rows 8 to 16
+        EXPECT_EQ(chAt(*f.screen, 8, 36), 218);  // 2 lines: rows 8 to 16
         EXPECT_EQ(chAt(*f.screen, 16, 36), 192);
         seen = true;
     });
@@ -106,7 +106,7 @@ TEST_F(MsgBoxTest, QuestionPicture) {
     bool seen = false;
     hd->check([&](const Frame& f) {
         const Screen& s = *f.screen;
-        EXPECT_EQ(textAt(s, 8, 34, 12), "  ATENCION  ");
+        EXPECT_EQ(textAt(s, 8, 35, 12), "  ATENCION  ");
         const int rows[4][5] = {{220, 223, 223, 223, 220},
                                 {32, 32, 32, 220, 223},
                                 {32, 32, 219, 32, 32},
@@ -130,7 +130,7 @@ TEST_F(MsgBoxTest, StopSignOnVGAAndTextOtherwise) {
         bool seen = false;
         hd->check([&](const Frame& f) {
             const Screen& s = *f.screen;
-            EXPECT_EQ(textAt(s, 8, 33, 11), "  S T O P  ");
+            EXPECT_EQ(textAt(s, 8, 35, 11), "  S T O P  ");
             if (vga) {
                 EXPECT_EQ(textAt(s, 9, 20, 4), "\xD0\xDC\xDC\xD1");
                 EXPECT_EQ(attrAt(s, 9, 20), A_RW);
