@@ -4,6 +4,7 @@
 set -u
 check=$1
 bin=$(readlink -f "$2")
+data=${3:-}
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 sock="dorvan-e2e-$check-$$"
@@ -133,6 +134,48 @@ TERM=no-such-terminal '$bin' 2> err2; echo \$? > rc2; \
     grep -q "not a terminal" "$work/err3" || fail "no reason: $(cat "$work/err3")"
     cmp -s "$work/before" "$work/after" || fail "terminal modes changed"
     [ -z "$(pane | tr -d ' \n')" ] || fail "something was drawn"
+    ;;
+menu_lessons)
+    start "'$bin'"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-l
+    wait_text "1 - Programación Estructurada"
+    got=$(row 3)
+    [ "${got:10:40}" = "│ 1 - Programación Estructurada        │" ] || fail "row 3 is '$got'"
+    got=$(row 9)
+    [ "${got:12:37}" = "7 - Programación Windows con FiveWin " ] || fail "row 9 is '$got'"
+    expect_row 24 "                     Lecciones de Programación Estructurada"
+    ;;
+exit_yes)
+    start "'$bin'; echo \$? > rc"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys Enter
+    wait_text "1 - Salir"
+    tmux -L "$sock" send-keys Enter
+    wait_text "Quiere Salir del Programa"
+    tmux -L "$sock" send-keys S
+    wait_file "$work/rc"
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
+    [ -z "$(pane | tr -d ' \n')" ] || fail "screen not cleared"
+    [ "$(flag mouse_any_flag)" = 0 ] || fail "mouse reporting left on"
+    ;;
+lesson_open)
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
+        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-l 1
+    wait_text "Indice de Materias"
+    wait_text "Help Guides"
+    tmux -L "$sock" send-keys Enter
+    sleep 0.3
+    tmux -L "$sock" send-keys Right
+    wait_text "Ir al tema anterior"
+    tmux -L "$sock" send-keys Escape
+    sleep 0.3
+    tmux -L "$sock" send-keys Escape
+    wait_text "Lecciones de Programación en CA-Clipper"
+    pane | grep -qF "Help Guides" && fail "the course window is still there"
     ;;
 *)
     echo "unknown check $check"
