@@ -2,6 +2,7 @@
 
 #include "controls/msgbox.hpp"
 #include "help/help.hpp"
+#include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "shell/shell.hpp"
 #include "utilities/calculator.hpp"
@@ -71,10 +72,16 @@ MainMenu buildMainMenu() {
     });
     auto p4 = std::make_shared<Items>(Items{
         item(3, 46, " ^1 - Códigos Inkey()    ", "Códigos de Teclado", nothing()),
-        item(4, 46, " ^2 - Códigos Plantilla  ", "Códigos de Plantilla para SAY/GET", nothing()),
-        item(5, 46, " ^3 - Tabla ASCII        ", "Tabla ASCII", nothing()),
-        item(6, 46, " ^4 - Tabla Colores (I)  ", "Tabla de Colores, SetBlink( .T. ) ", nothing()),
-        item(7, 46, " ^5 - Tabla Colores (II) ", "Tabla de Colores, SetBlink( .F. ) ", nothing()),
+        item(4, 46, " ^2 - Códigos Plantilla  ", "Códigos de Plantilla para SAY/GET", [] { SAYGET(); }),
+        item(5, 46, " ^3 - Tabla ASCII        ", "Tabla ASCII",
+             [] { ASCII(ShellState::get().nVideoMode); }),
+        item(6, 46, " ^4 - Tabla Colores (I)  ", "Tabla de Colores, SetBlink( .T. ) ",
+             [] { SETUPCOLOR(3, 10); }),
+        item(7, 46, " ^5 - Tabla Colores (II) ", "Tabla de Colores, SetBlink( .F. ) ", [] {
+            SETBLINK(false);
+            SETUPCOLOR(3, 10);
+            SETBLINK(true);
+        }),
     });
     auto p5 = std::make_shared<Items>(Items{
         item(3, 61, " ^1 - Calculadora ", "Calculadora", [] { CALCULAT(); }),
