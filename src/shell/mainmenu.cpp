@@ -2,6 +2,7 @@
 
 #include "controls/msgbox.hpp"
 #include "help/help.hpp"
+#include "reference/browser.hpp"
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "shell/shell.hpp"
@@ -29,9 +30,6 @@ MenuItem item(int row, int col, const char* label, const char* message,
         };
     return m;
 }
-
-// Items whose feature is not in this build yet run nothing.
-std::function<void()> nothing() { return {}; }
 
 std::function<void()> course(const char* table) {
     return [table] { HLPMANAGER(table); };
@@ -71,7 +69,7 @@ MainMenu buildMainMenu() {
         item(4, 29, " ^2 - Funciones ", "Sintaxis Funciones de Ca-Clipper", course("FUNCIONS")),
     });
     auto p4 = std::make_shared<Items>(Items{
-        item(3, 46, " ^1 - Códigos Inkey()    ", "Códigos de Teclado", nothing()),
+        item(3, 46, " ^1 - Códigos Inkey()    ", "Códigos de Teclado", [] { TECLAS(); }),
         item(4, 46, " ^2 - Códigos Plantilla  ", "Códigos de Plantilla para SAY/GET", [] { SAYGET(); }),
         item(5, 46, " ^3 - Tabla ASCII        ", "Tabla ASCII",
              [] { ASCII(ShellState::get().nVideoMode); }),

@@ -6,10 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/buttonbar.hpp"
-#include "runtime/console/console_state.hpp"
-#include "runtime/display/headless.hpp"
-#include "screen/look.hpp"
+#include "../support/screen_readers.hpp"
 
 namespace dorvan {
 
@@ -24,7 +21,7 @@ enum : int {
     A_WN = 0x0F,   // W+/N
     A_WB = 0x1F,   // W+/B
     A_RW = 0x74,   // R/W
-    A_BG = 0x1E,   // the background pattern
+    A_BG = kPatternAttr,  // the background pattern
 };
 
 // The palette of the topic viewer's bar: focused text differs from text at rest.
@@ -37,27 +34,12 @@ protected:
 
     // nLook is stored as given; the display's VGA answer then decides.
     HeadlessDisplay& start(HeadlessDisplay::Options o = {}, int nLook = 0) {
-        auto d = std::make_unique<HeadlessDisplay>(o);
-        hd = d.get();
-        Console::get().attach(std::move(d));
-        resetLook();
+        hd = &startHeadless(o);
         SETLOOK(nLook);
-        ButtonBarState::get().reset();
         fillBackground();
         return *hd;
     }
 
-    // Fills the screen with a pattern, so untouched cells can be told.
-    static void fillBackground() {
-        Screen& s = Console::get().screen;
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c)
-                s.at(r, c) = Cell{static_cast<uint8_t>('a' + (r + c) % 26), A_BG};
-        Console::get().dirty = true;
-    }
-    static bool untouched(const Screen& s, int r, int c) {
-        return s.at(r, c) == Cell{static_cast<uint8_t>('a' + (r + c) % 26), A_BG};
-    }
 
     HeadlessDisplay* hd = nullptr;
 };
@@ -65,16 +47,8 @@ protected:
 inline const Screen& live() {
     return Console::get().screen;
 }
-inline std::string textAt(const Screen& s, int row, int col, int len) {
-    std::string out;
-    for (int c = col; c < col + len; ++c) out += static_cast<char>(s.at(row, c).ch);
-    return out;
-}
 inline int chAt(const Screen& s, int row, int col) {
     return s.at(row, col).ch;
-}
-inline int attrAt(const Screen& s, int row, int col) {
-    return s.at(row, col).attr;
 }
 // Every cell of row, columns from..to, holds ch in attr.
 inline bool runIs(const Screen& s, int row, int from, int to, int ch, int attr) {

@@ -45,6 +45,14 @@ void Console::reset() {
     dirty = true;
     lastPresent = -1;
     lastWaitEnd = -1;
+    deferredButtons.reset();
+}
+
+void Console::settleButtons() {
+    if (deferredButtons && mouse.leftPresses == 0) {
+        mouse.buttons = *deferredButtons;
+        deferredButtons.reset();
+    }
 }
 
 void Console::present() {
@@ -90,7 +98,14 @@ void Console::file(const InputEvent& ev) {
             // A report inside the cell the driver already has keeps its sub-cell units.
             if (mouse.y / 8 != r) mouse.y = r * 8;
             if (mouse.x / 8 != c) mouse.x = c * 8;
-            mouse.buttons = ev.buttons;
+            // A terminal may deliver a press and its release together. While
+            // the press is unread, a release waits (until the next wait after
+            // MSCLICKLEF), so a caller asking MSSTATUS about the click still
+            // finds the button down, as it would on a PC.
+            if (deferredButtons || (mouse.leftPresses > 0 && (mouse.buttons & ~ev.buttons)))
+                deferredButtons = ev.buttons;
+            else
+                mouse.buttons = ev.buttons;
             if (ev.leftPress) ++mouse.leftPresses;
             dirty = true;
             break;

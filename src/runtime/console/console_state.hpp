@@ -51,6 +51,8 @@ public:
     // Takes one event from the display (up to timeout seconds) and files it.
     bool pump(double timeoutSecs);
     void presentIfDirty();
+    // Applies a held-back release once its press has been read.
+    void settleButtons();
     void file(const InputEvent& ev);
 
     Screen screen;
@@ -73,6 +75,7 @@ public:
     double lastPresent = -1;
     double lastWaitEnd = -1;
     bool dirty = true;
+    std::optional<int> deferredButtons;  // a release held back for an unread press
     std::vector<const char*> callStack;
     std::string exitReport;  // the failure report, written to stderr once the display is shut
     PrinterState printer;

@@ -19,8 +19,10 @@ int takeKey() {
 
 int INKEY(std::optional<double> nSecs) {
     Console& con = Console::get();
+    if (nSecs) con.settleButtons();
     if (!nSecs) {
         con.presentIfDirty();
+        con.settleButtons();
         while (con.typeahead.empty() && con.pump(0)) {
         }
         return con.typeahead.empty() ? 0 : takeKey();
@@ -73,6 +75,7 @@ double SECONDSMONO() { return Console::get().display().monotonic(); }
 
 void WAITINPUT(double nSecs) {
     Console& con = Console::get();
+    con.settleButtons();
     con.presentIfDirty();
     if (!con.typeahead.empty()) return;
     con.pump(nSecs);
