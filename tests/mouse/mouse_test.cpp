@@ -158,5 +158,14 @@ TEST_F(MouseTest, SetKeyBlockRunsForTheKey) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(MouseTest, ATapsReleaseWaitsUntilTheClickIsRead) {
+    // Press and release in one report burst, as a terminal sends a tap.
+    hd->click(3, 4).after(1).key('k');
+    EXPECT_EQ(MSKEYWAIT(), 0);
+    EXPECT_EQ(MSSTATUS(), 1);  // still down for the caller reading the click
+    EXPECT_EQ(MSKEYWAIT(), 'k');
+    EXPECT_EQ(MSSTATUS(), 0);
+}
+
 }  // namespace
 }  // namespace dorvan
