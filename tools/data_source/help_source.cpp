@@ -100,7 +100,9 @@ int visibleColumns(const std::string& line) {
     return n;
 }
 
-std::string titleKey(const std::string& s) { return upperSpanish(trim(s)); }
+std::string titleKey(const std::string& s) {
+    return upperSpanish(trim(s));
+}
 
 std::vector<HelpSource> findHelpSources(const std::string& dataDir) {
     std::map<std::string, HelpSource> found;
@@ -190,8 +192,7 @@ void parseHelpText(const std::string& utf8, const std::string& file, HelpSource&
                 first = false;
             }
             if (trim(joined).empty()) diag.add(file, ln, "empty @see");
-            if (joined.size() > kAdemasWidth)
-                diag.add(file, ln, "@see longer than 254 characters");
+            if (joined.size() > kAdemasWidth) diag.add(file, ln, "@see longer than 254 characters");
             cur->ademas = joined;
             sawText = true;  // a second @see is refused
             continue;
@@ -212,14 +213,16 @@ void parseHelpText(const std::string& utf8, const std::string& file, HelpSource&
             continue;
         }
         if (visibleColumns(stored) > kLineWidth)
-            diag.add(file, ln, "line wider than 64 columns (" +
-                                   std::to_string(visibleColumns(stored)) + ")");
+            diag.add(file, ln,
+                     "line wider than 64 columns (" + std::to_string(visibleColumns(stored)) + ")");
         bool open = false;
         for (size_t k = 0; k + 1 < stored.size(); ++k) {
             if (stored[k] != '^') continue;
             char c = stored[k + 1];
-            if (c >= '1' && c <= '9') open = true;
-            else if (c == 'Z') open = false;
+            if (c >= '1' && c <= '9')
+                open = true;
+            else if (c == 'Z')
+                open = false;
             ++k;
         }
         if (open) diag.add(file, ln, "colour run not closed with ^Z on its line");
@@ -259,9 +262,9 @@ void checkHelpTopics(const HelpSource& src, Diagnostics& diag) {
         std::string part;
         while (std::getline(parts, part, ',')) {
             if (!titles.count(titleKey(part)))
-                diag.add(t.file, t.line + 1,
-                         "@see names no topic of " + src.name + ": \"" + cp850ToUtf8(trim(part)) +
-                             "\"");
+                diag.add(
+                    t.file, t.line + 1,
+                    "@see names no topic of " + src.name + ": \"" + cp850ToUtf8(trim(part)) + "\"");
         }
     }
 }
@@ -323,8 +326,8 @@ std::vector<KeyRow> readKeySource(const std::string& path, Diagnostics& diag) {
         }
         if (l.empty()) continue;
         if (f.size() != 3) {
-            diag.add(path, ln, "expected 3 fields separated by tabs, found " +
-                                   std::to_string(f.size()));
+            diag.add(path, ln,
+                     "expected 3 fields separated by tabs, found " + std::to_string(f.size()));
             continue;
         }
         KeyRow r;
@@ -335,8 +338,7 @@ std::vector<KeyRow> readKeySource(const std::string& path, Diagnostics& diag) {
             continue;
         }
         if (r.tecla.size() > kTeclaWidth) diag.add(path, ln, "TECLA longer than 20 characters");
-        if (r.define.size() > kDefineWidth)
-            diag.add(path, ln, "DEFINE longer than 16 characters");
+        if (r.define.size() > kDefineWidth) diag.add(path, ln, "DEFINE longer than 16 characters");
         size_t used = 0;
         try {
             r.codigo = std::stoi(f[2], &used);

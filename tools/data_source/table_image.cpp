@@ -36,9 +36,9 @@ void replaceWith(const std::string& path, const std::string& bytes) {
 
 void writeHelpTable(const std::string& outDir, const std::string& name,
                     const std::vector<HelpTopic>& topics) {
-    DbfHeader h = makeDbfHeader({{"TITULO", 'C', 64, 0, 0}, {"TEXTO", 'M', 10, 0, 0},
-                                 {"ADEMAS", 'C', 254, 0, 0}},
-                                name + ".DBF");
+    DbfHeader h = makeDbfHeader(
+        {{"TITULO", 'C', 64, 0, 0}, {"TEXTO", 'M', 10, 0, 0}, {"ADEMAS", 'C', 254, 0, 0}},
+        name + ".DBF");
     stampFixed(h);
     h.count = static_cast<uint32_t>(topics.size());
     std::string memo(kMemoBlock, '\0');

@@ -33,7 +33,9 @@ const Weights& weights() {
 
 }  // namespace
 
-uint16_t collationWeight(uint8_t b) { return weights().w[b]; }
+uint16_t collationWeight(uint8_t b) {
+    return weights().w[b];
+}
 
 std::string collationSortKey(std::string_view key) {
     std::string out;
@@ -61,17 +63,28 @@ int compareCollated(std::string_view a, std::string_view b) {
 uint8_t upperSpanishByte(uint8_t b) {
     if (b >= 'a' && b <= 'z') return static_cast<uint8_t>(b - 32);
     switch (b) {
-        case 129: return 154;  // ü
-        case 130: return 144;  // é
-        case 132: return 142;  // ä
-        case 134: return 143;  // å
-        case 148: return 153;  // ö
-        case 164: return 165;  // ñ
-        case 160: return 'A';
-        case 161: return 'I';
-        case 162: return 'O';
-        case 163: return 'U';
-        default: return b;
+        case 129:
+            return 154;  // ü
+        case 130:
+            return 144;  // é
+        case 132:
+            return 142;  // ä
+        case 134:
+            return 143;  // å
+        case 148:
+            return 153;  // ö
+        case 164:
+            return 165;  // ñ
+        case 160:
+            return 'A';
+        case 161:
+            return 'I';
+        case 162:
+            return 'O';
+        case 163:
+            return 'U';
+        default:
+            return b;
     }
 }
 

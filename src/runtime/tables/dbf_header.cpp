@@ -15,7 +15,9 @@ namespace {
 uint32_t le32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void put32(std::string& s, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -27,12 +29,18 @@ void put16(std::string& s, size_t at, uint32_t v) {
 
 bool validWidth(const FieldInfo& f) {
     switch (f.type) {
-        case 'C': return f.len >= 1 && f.len <= 254 && f.dec == 0;
-        case 'N': return f.len >= 1 && f.len <= 20 && f.dec >= 0 && (f.dec == 0 || f.dec < f.len - 1);
-        case 'D': return f.len == 8;
-        case 'L': return f.len == 1;
-        case 'M': return f.len == 10;
-        default: return false;
+        case 'C':
+            return f.len >= 1 && f.len <= 254 && f.dec == 0;
+        case 'N':
+            return f.len >= 1 && f.len <= 20 && f.dec >= 0 && (f.dec == 0 || f.dec < f.len - 1);
+        case 'D':
+            return f.len == 8;
+        case 'L':
+            return f.len == 1;
+        case 'M':
+            return f.len == 10;
+        default:
+            return false;
     }
 }
 

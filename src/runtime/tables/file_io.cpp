@@ -1,13 +1,17 @@
 #include "runtime/tables/file_io.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "runtime/tables/table_error.hpp"
 
@@ -90,6 +94,57 @@ void syncFile(const FileHandle& f, const std::string& name) {
     if (::fsync(f.fd()) != 0) throwWriteError(name, dosErrorFromErrno(errno));
 }
 
+void ReadCache::fill(const FileHandle& f, const std::string& name, uint64_t off, size_t atLeast) {
+    buf_.resize(std::max(window_, atLeast));
+    size_t got = 0;
+    while (got < buf_.size()) {
+        ssize_t r =
+            ::pread(f.fd(), buf_.data() + got, buf_.size() - got, static_cast<off_t>(off + got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            buf_.clear();
+            throwReadError(name, dosErrorFromErrno(errno));
+        }
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    buf_.resize(got);
+    start_ = off;
+}
+
+std::string_view ReadCache::get(const FileHandle& f, const std::string& name, uint64_t off,
+                                size_t n) {
+    if (buf_.empty() || off < start_ || off + n > start_ + buf_.size()) {
+        fill(f, name, off, n);
+        if (buf_.size() < n) {
+            buf_.clear();
+            throwReadError(name);
+        }
+    }
+    return std::string_view(buf_).substr(static_cast<size_t>(off - start_), n);
+}
+
+std::string_view ReadCache::from(const FileHandle& f, const std::string& name, uint64_t off) {
+    if (buf_.empty() || off < start_ || off >= start_ + buf_.size()) fill(f, name, off, 1);
+    if (off >= start_ + buf_.size()) return {};
+    return std::string_view(buf_).substr(static_cast<size_t>(off - start_));
+}
+
+void removeStaleReplacements(const std::string& target) {
+    auto slash = target.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
+    std::string prefix = baseName(target) + ".~";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        if (n.compare(0, prefix.size(), prefix) != 0) continue;
+        long pid = std::atol(n.c_str() + prefix.size());
+        // Only files of processes that are gone: a live one may be mid-write.
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove(e.path(), ec);
+    }
+}
+
 void syncFolderOf(const std::string& path) {
     auto p = path.find_last_of('/');
     std::string dir = p == std::string::npos ? "." : (p == 0 ? "/" : path.substr(0, p));
@@ -127,7 +182,9 @@ void ReplacementFile::writeAt(uint64_t off, std::string_view bytes) {
     if (off + bytes.size() > pos_) pos_ = off + bytes.size();
 }
 
-void ReplacementFile::flush() { syncFile(f_, baseName(target_)); }
+void ReplacementFile::flush() {
+    syncFile(f_, baseName(target_));
+}
 
 void ReplacementFile::commit() {
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
@@ -136,6 +193,8 @@ void ReplacementFile::commit() {
     syncFolderOf(target_);
 }
 
-FileHandle ReplacementFile::release() { return std::move(f_); }
+FileHandle ReplacementFile::release() {
+    return std::move(f_);
+}
 
 }  // namespace dorvan

@@ -33,8 +33,7 @@ FileHandle openTableFile(const std::string& path, bool readOnly, LockKind lock);
 uint64_t fileSize(const FileHandle& f, const std::string& name);
 // Reads exactly n bytes at off or throws "Read error".
 void readAt(const FileHandle& f, const std::string& name, uint64_t off, void* buf, size_t n);
-void writeAt(const FileHandle& f, const std::string& name, uint64_t off, const void* buf,
-             size_t n);
+void writeAt(const FileHandle& f, const std::string& name, uint64_t off, const void* buf, size_t n);
 void syncFile(const FileHandle& f, const std::string& name);
 
 // A new file written beside the target and renamed over it once complete,
@@ -65,6 +64,26 @@ private:
     bool committed_ = false;
 };
 
+// A window of a file kept in memory, so that reading records or memo texts
+// one after the other costs one system call per window, not per read.
+class ReadCache {
+public:
+    explicit ReadCache(size_t window = 1 << 16) : window_(window) {}
+    // Bytes [off, off + n) or "Read error" when the file has fewer.
+    std::string_view get(const FileHandle& f, const std::string& name, uint64_t off, size_t n);
+    // What the file holds from off up to the end of a window; empty at the end.
+    std::string_view from(const FileHandle& f, const std::string& name, uint64_t off);
+    void invalidate() { buf_.clear(); }
+
+private:
+    void fill(const FileHandle& f, const std::string& name, uint64_t off, size_t atLeast);
+    size_t window_;
+    std::string buf_;
+    uint64_t start_ = 0;
+};
+
+// Removes new files of target left by a process killed before its rename.
+void removeStaleReplacements(const std::string& target);
 void syncFolderOf(const std::string& path);
 std::string baseName(const std::string& path);
 bool fileExists(const std::string& path);

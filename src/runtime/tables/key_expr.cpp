@@ -45,7 +45,8 @@ private:
     std::string word() {
         skipBlanks();
         std::string w;
-        while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_'))
+        while (i_ < s_.size() &&
+               (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_'))
             w += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_++])));
         // "FIELD->NAME" and "ALIAS->NAME" name the field.
         skipBlanks();
@@ -69,9 +70,12 @@ private:
         switch (n->kind) {
             case KeyExpr::Node::Field:
                 return n->field.len;
-            case KeyExpr::Node::Upper: return widthOf(n->args[0]);
-            case KeyExpr::Node::Str: return n->len;
-            case KeyExpr::Node::Dtos: return 8;
+            case KeyExpr::Node::Upper:
+                return widthOf(n->args[0]);
+            case KeyExpr::Node::Str:
+                return n->len;
+            case KeyExpr::Node::Dtos:
+                return 8;
             case KeyExpr::Node::Concat: {
                 int w = 0;
                 for (const auto& a : n->args) w += widthOf(a);

@@ -15,25 +15,23 @@ void MemoFile::open(const std::string& path, bool readOnly) {
 
 std::string MemoFile::read(uint32_t nBlock) const {
     if (nBlock == 0) return {};
-    uint64_t size = fileSize(f_, name_);
     uint64_t off = static_cast<uint64_t>(nBlock) * kMemoBlock;
-    if (off >= size) throwReadError(name_);
     std::string out;
-    char buf[8192];
-    while (off < size) {
-        size_t n = static_cast<size_t>(std::min<uint64_t>(sizeof buf, size - off));
-        readAt(f_, name_, off, buf, n);
-        // dBASE III ends a text at 1Ah (written twice); a missing end stops at
-        // the end of the file.
-        const void* end = std::memchr(buf, 0x1A, n);
+    for (bool first = true;; first = false) {
+        std::string_view w = cache_.from(f_, name_, off);
+        if (w.empty()) {
+            if (first) throwReadError(name_);  // the block lies past the end
+            return out;                        // no end mark: the text runs to the end of the file
+        }
+        // dBASE III ends a text at 1Ah (written twice).
+        const void* end = std::memchr(w.data(), 0x1A, w.size());
         if (end) {
-            out.append(buf, static_cast<const char*>(end) - buf);
+            out.append(w.data(), static_cast<const char*>(end) - w.data());
             return out;
         }
-        out.append(buf, n);
-        off += n;
+        out.append(w);
+        off += w.size();
     }
-    return out;
 }
 
 uint32_t MemoFile::nextFree() const {
@@ -50,14 +48,21 @@ uint32_t MemoFile::nextFree() const {
 
 uint32_t MemoFile::write(std::string_view cText, uint32_t nOld) {
     if (readOnly_) throwTableError(kSubReadOnly, "Write error", name_);
+    cache_.invalidate();
     if (cText.empty()) return 0;
     std::string data(cText);
     data += "\x1A\x1A";
     uint64_t blocks = (data.size() + kMemoBlock - 1) / kMemoBlock;
     uint32_t at;
     if (nOld != 0) {
-        std::string old = read(nOld);
-        uint64_t oldBlocks = (old.size() + 2 + kMemoBlock - 1) / kMemoBlock;
+        // An old pointer that leads nowhere is simply not reused.
+        std::string old;
+        try {
+            old = read(nOld);
+        } catch (const TableError&) {
+            old.clear();
+        }
+        uint64_t oldBlocks = old.empty() ? 0 : (old.size() + 2 + kMemoBlock - 1) / kMemoBlock;
         if (blocks <= oldBlocks) {
             writeAt(f_, name_, static_cast<uint64_t>(nOld) * kMemoBlock, data.data(), data.size());
             return nOld;
@@ -67,10 +72,9 @@ uint32_t MemoFile::write(std::string_view cText, uint32_t nOld) {
     data.resize(blocks * kMemoBlock, '\0');
     writeAt(f_, name_, static_cast<uint64_t>(at) * kMemoBlock, data.data(), data.size());
     uint32_t next = at + static_cast<uint32_t>(blocks);
-    unsigned char h[4] = {static_cast<unsigned char>(next & 0xFF),
-                          static_cast<unsigned char>((next >> 8) & 0xFF),
-                          static_cast<unsigned char>((next >> 16) & 0xFF),
-                          static_cast<unsigned char>(next >> 24)};
+    unsigned char h[4] = {
+        static_cast<unsigned char>(next & 0xFF), static_cast<unsigned char>((next >> 8) & 0xFF),
+        static_cast<unsigned char>((next >> 16) & 0xFF), static_cast<unsigned char>(next >> 24)};
     writeAt(f_, name_, 0, h, 4);
     return at;
 }

@@ -34,6 +34,7 @@ public:
 private:
     uint32_t nextFree() const;
     FileHandle f_;
+    mutable ReadCache cache_{1 << 18};
     std::string name_;
     bool readOnly_ = true;
 };

@@ -1,11 +1,18 @@
+#include <cstring>
+
 #include "runtime/tables/tables.hpp"
 
 namespace dorvan {
 
 std::string HARDCR(std::string_view cText) {
     std::string out(cText);
-    for (size_t i = 0; i + 1 < out.size(); ++i)
-        if (static_cast<unsigned char>(out[i]) == 141 && out[i + 1] == '\n') out[i] = '\r';
+    char* p = out.data();
+    char* end = p + out.size();
+    // memchr keeps this at memory speed: the search runs it over every text.
+    while (p < end && (p = static_cast<char*>(std::memchr(p, 141, static_cast<size_t>(end - p))))) {
+        if (p + 1 < end && p[1] == '\n') *p = '\r';
+        ++p;
+    }
     return out;
 }
 

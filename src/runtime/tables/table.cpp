@@ -66,9 +66,9 @@ void Table::open(const std::string& cFile, bool lShared, bool lReadOnly) {
     close();
     std::string path = resolveTableFile(cFile, ".DBF");
     std::string name = baseName(path);
-    FileHandle f =
-        openTableFile(path, lReadOnly, lShared ? LockKind::Shared : LockKind::Exclusive);
+    FileHandle f = openTableFile(path, lReadOnly, lShared ? LockKind::Shared : LockKind::Exclusive);
     DbfHeader h = readDbfHeader(f, name);
+    if (!lShared && !lReadOnly) removeStaleReplacements(path);
     MemoFile memo;
     if (h.hasMemo()) {
         auto dot = path.find_last_of('.');
@@ -77,6 +77,7 @@ void Table::open(const std::string& cFile, bool lShared, bool lReadOnly) {
                   lReadOnly);
     }
     dbf_ = std::move(f);
+    records_.invalidate();
     memo_ = std::move(memo);
     header_ = std::move(h);
     path_ = path;
@@ -107,6 +108,7 @@ void Table::create(const std::string& cFile, std::vector<FieldInfo> aStruct) {
 
 void Table::close() {
     dbf_.close();
+    records_.invalidate();
     memo_.close();
     index_.reset();
     header_ = DbfHeader{};
@@ -122,7 +124,8 @@ void Table::load() {
     rec_.assign(header_.recordLen, ' ');
     if (recno_ >= 1 && recno_ <= header_.count) {
         uint64_t off = header_.headerLen + static_cast<uint64_t>(recno_ - 1) * header_.recordLen;
-        readAt(dbf_, name_, off, rec_.data(), rec_.size());
+        std::string_view v = records_.get(dbf_, name_, off, rec_.size());
+        rec_.assign(v.data(), v.size());
     }
 }
 
@@ -132,11 +135,13 @@ void Table::requireWritable() const {
 }
 
 void Table::writeRecord() {
+    records_.invalidate();
     uint64_t off = header_.headerLen + static_cast<uint64_t>(recno_ - 1) * header_.recordLen;
     writeAt(dbf_, name_, off, rec_.data(), rec_.size());
 }
 
 void Table::writeCount() {
+    records_.invalidate();
     stampToday(header_);
     unsigned char b[7] = {static_cast<unsigned char>((header_.year - 1900) & 0xFF),
                           static_cast<unsigned char>(header_.month),
@@ -171,8 +176,12 @@ std::string Table::getText(int nField) const {
     return std::string(raw(nField));
 }
 
-double Table::getNumber(int nField) const { return parseNumber(raw(nField)); }
-Date Table::getDate(int nField) const { return decodeDate(raw(nField)); }
+double Table::getNumber(int nField) const {
+    return parseNumber(raw(nField));
+}
+Date Table::getDate(int nField) const {
+    return decodeDate(raw(nField));
+}
 bool Table::getLogical(int nField) const {
     char c = raw(nField)[0];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
@@ -190,8 +199,12 @@ void Table::putText(int nField, std::string_view cValue) {
             v = blk == 0 ? std::string(10, ' ') : formatNumber(blk, 10, 0);
             break;
         }
-        case 'N': v = formatNumber(parseNumber(cValue), f.len, f.dec); break;
-        case 'D': v = encodeDate(decodeDate(cValue)); break;
+        case 'N':
+            v = formatNumber(parseNumber(cValue), f.len, f.dec);
+            break;
+        case 'D':
+            v = encodeDate(decodeDate(cValue));
+            break;
         case 'L': {
             char c = cValue.empty() ? ' ' : static_cast<char>(std::toupper(cValue[0]));
             v = (c == 'T' || c == 'Y') ? "T" : (c == ' ' ? " " : "F");
@@ -208,10 +221,15 @@ void Table::putText(int nField, std::string_view cValue) {
 
 void Table::putNumber(int nField, double nValue) {
     const auto& f = header_.fields.at(static_cast<size_t>(nField));
-    putText(nField, f.type == 'N' ? formatNumber(nValue, f.len, f.dec) : formatNumber(nValue, 10, 0));
+    putText(nField,
+            f.type == 'N' ? formatNumber(nValue, f.len, f.dec) : formatNumber(nValue, 10, 0));
 }
-void Table::putDate(int nField, Date dValue) { putText(nField, encodeDate(dValue)); }
-void Table::putLogical(int nField, bool lValue) { putText(nField, lValue ? "T" : "F"); }
+void Table::putDate(int nField, Date dValue) {
+    putText(nField, encodeDate(dValue));
+}
+void Table::putLogical(int nField, bool lValue) {
+    putText(nField, lValue ? "T" : "F");
+}
 
 void Table::append() {
     requireWritable();
@@ -219,6 +237,7 @@ void Table::append() {
     uint64_t off = header_.headerLen + static_cast<uint64_t>(header_.count) * header_.recordLen;
     // The record and the end mark go first; the count last, so a table cut
     // short here still opens with its old records.
+    records_.invalidate();
     std::string bytes = blank + "\x1A";
     writeAt(dbf_, name_, off, bytes.data(), bytes.size());
     header_.count++;
@@ -301,6 +320,7 @@ void Table::pack() {
     out.commit();
     if (ntx) ntx->commit();
     dbf_ = out.release();
+    records_.invalidate();
     header_ = h;
     if (index_) index_->entries = std::move(entries);
     goTop();
@@ -356,6 +376,7 @@ void Table::setIndex(const std::string& cFile) {
     ix.name = baseName(path);
     FileHandle f = openTableFile(path, true, LockKind::None);
     NtxContents c = readNtx(f, ix.name);
+    if (!shared_ && !readOnly_) removeStaleReplacements(path);
     ix.expr = KeyExpr::parse(c.header.expr, header_.fields, ix.name);
     if (ix.expr.length() != c.header.keySize) throwCorrupt(ix.name);
     ix.version = c.header.version;
@@ -502,7 +523,7 @@ void Table::skip(long nRecords) {
     if (nRecords > 0) {
         bof_ = false;
         settle(target >= static_cast<long long>(orderSize()) ? orderSize()
-                                                              : static_cast<size_t>(target));
+                                                             : static_cast<size_t>(target));
     } else {
         if (target < 0) {
             settle(0);

@@ -101,6 +101,7 @@ private:
     size_t orderSize() const { return header_.count; }
 
     FileHandle dbf_;
+    ReadCache records_;
     MemoFile memo_;
     std::string path_, name_;
     DbfHeader header_;

@@ -26,7 +26,9 @@ void throwOpenError(const std::string& file, int osCode) {
     throw e;
 }
 
-void throwCorrupt(const std::string& file) { throwTableError(kSubCorrupt, "Corruption detected", file); }
+void throwCorrupt(const std::string& file) {
+    throwTableError(kSubCorrupt, "Corruption detected", file);
+}
 
 void throwReadError(const std::string& file, int osCode) {
     TableError e;
@@ -52,15 +54,21 @@ void throwWriteError(const std::string& file, int osCode) {
 int dosErrorFromErrno(int err) {
     switch (err) {
         case ENOENT:
-        case ENOTDIR: return 2;
+        case ENOTDIR:
+            return 2;
         case EMFILE:
-        case ENFILE: return 4;
+        case ENFILE:
+            return 4;
         case EACCES:
         case EPERM:
-        case EROFS: return 5;
-        case EWOULDBLOCK: return 32;
-        case ENOSPC: return 39;
-        default: return 31;  // general failure
+        case EROFS:
+            return 5;
+        case EWOULDBLOCK:
+            return 32;
+        case ENOSPC:
+            return 39;
+        default:
+            return 31;  // general failure
     }
 }
 

@@ -13,7 +13,9 @@ WorkArea& WorkArea::get() {
 
 namespace {
 
-Table& area() { return WorkArea::get().table; }
+Table& area() {
+    return WorkArea::get().table;
+}
 
 // Runs an operation, reporting a failure through the default failure
 // report: "Retry" runs it again where that can help, "Default" gives up.
@@ -68,7 +70,9 @@ void DBUSEAREA(std::string_view cTable, bool lShared, bool lReadOnly) {
     guardedVoid([&] { area().open(std::string(cTable), lShared, lReadOnly); });
 }
 
-bool USED() { return area().isOpen(); }
+bool USED() {
+    return area().isOpen();
+}
 
 void DBSETINDEX(std::string_view cIndex) {
     CallFrame frame("DBSETINDEX");
@@ -78,7 +82,9 @@ void DBSETINDEX(std::string_view cIndex) {
     });
 }
 
-void DBCLEARINDEX() { area().clearIndex(); }
+void DBCLEARINDEX() {
+    area().clearIndex();
+}
 
 void DBCREATE(std::string_view cTable, const std::vector<FieldInfo>& aStruct) {
     CallFrame frame("DBCREATE");
@@ -93,8 +99,12 @@ void DBCREATEINDEX(std::string_view cIndex, std::string_view cKeyExpr) {
     });
 }
 
-void DBCLOSEAREA() { area().close(); }
-void DBCLOSEALL() { WorkArea::get().reset(); }
+void DBCLOSEAREA() {
+    area().close();
+}
+void DBCLOSEALL() {
+    WorkArea::get().reset();
+}
 
 void DBGOTOP() {
     guardedVoid([] {
@@ -117,11 +127,21 @@ void DBSKIP(double nRecords) {
     });
 }
 
-int RECNO() { return area().isOpen() ? static_cast<int>(area().recNo()) : 0; }
-int LASTREC() { return area().isOpen() ? static_cast<int>(area().lastRec()) : 0; }
-bool DBEOF() { return !area().isOpen() || area().eof(); }
-bool BOF() { return !area().isOpen() || area().bof(); }
-bool DELETED() { return area().isOpen() && area().deleted(); }
+int RECNO() {
+    return area().isOpen() ? static_cast<int>(area().recNo()) : 0;
+}
+int LASTREC() {
+    return area().isOpen() ? static_cast<int>(area().lastRec()) : 0;
+}
+bool DBEOF() {
+    return !area().isOpen() || area().eof();
+}
+bool BOF() {
+    return !area().isOpen() || area().bof();
+}
+bool DELETED() {
+    return area().isOpen() && area().deleted();
+}
 
 void DBAPPEND() {
     CallFrame frame("DBAPPEND");
@@ -150,7 +170,9 @@ void DBPACK() {
     });
 }
 
-std::vector<FieldInfo> DBSTRUCT() { return area().isOpen() ? area().fields() : std::vector<FieldInfo>{}; }
+std::vector<FieldInfo> DBSTRUCT() {
+    return area().isOpen() ? area().fields() : std::vector<FieldInfo>{};
+}
 
 std::vector<std::string> FIELDNAMES() {
     std::vector<std::string> out;
@@ -159,7 +181,9 @@ std::vector<std::string> FIELDNAMES() {
     return out;
 }
 
-int FIELDPOS(std::string_view cName) { return area().isOpen() ? area().fieldPos(cName) + 1 : 0; }
+int FIELDPOS(std::string_view cName) {
+    return area().isOpen() ? area().fieldPos(cName) + 1 : 0;
+}
 
 std::string FIELDTEXT(std::string_view cName) {
     return guarded([&] {

@@ -1,0 +1,254 @@
+// Tables checked against independent implementations: python3-dbf and
+// python3-dbfread for DBF/DBT, libxbase64 for NTX.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xbase64/xbase64.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "runtime/tables/collation.hpp"
+#include "runtime/tables/table.hpp"
+#include "table_fixture.hpp"
+
+namespace dorvan {
+namespace {
+
+using testing::TempDir;
+
+std::string run(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int rc = pclose(p);
+    EXPECT_EQ(rc, 0) << cmd;
+    return out;
+}
+
+std::string python(const std::string& args) {
+    return run(std::string(DORVAN_SYSTEM_PYTHON) + " " DORVAN_TABLES_TEST_DIR "/interop.py " +
+               args);
+}
+
+std::string hex(std::string_view s) {
+    if (s.empty()) return "-";
+    static const char* d = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+
+std::string unhex(const std::string& h) {
+    if (h == "-") return {};
+    std::string out;
+    for (size_t i = 0; i + 1 < h.size(); i += 2)
+        out += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// The same line format as interop.py.
+std::string dumpHere(const std::string& path) {
+    Table t;
+    t.open(path, true, true);
+    std::string out;
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        char qty[32];
+        std::snprintf(qty, sizeof qty, "%.2f", t.getNumber(1));
+        Date d = t.getDate(2);
+        out += std::string(t.deleted() ? "*" : "") + hex(rtrim(t.getText(0))) + " " + qty + " " +
+               hex(d.empty() ? "" : encodeDate(d)) + " " + (t.getLogical(3) ? "T" : "F") + " " +
+               hex(t.getText(4)) + "\n";
+    }
+    return out;
+}
+
+TEST(Interop, TablesWrittenByPythonDbfReadTheSameHere) {
+    TempDir dir;
+    std::string expected = python("write " + dir.path());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(dumpHere(dir / "PY.DBF"), expected);
+}
+
+TEST(Interop, TablesWrittenHereReadTheSameInPythonDbfAndDbfread) {
+    TempDir src, dir;
+    std::string expected = python("write " + src.path());
+    Table::create(dir / "HERE.DBF", {{"NAME", 'C', 20, 0, 0},
+                                     {"QTY", 'N', 8, 2, 0},
+                                     {"BORN", 'D', 8, 0, 0},
+                                     {"OK", 'L', 1, 0, 0},
+                                     {"NOTES", 'M', 10, 0, 0}});
+    Table t;
+    t.open(dir / "HERE.DBF");
+    std::istringstream lines(expected);
+    std::string line;
+    while (std::getline(lines, line)) {
+        bool del = line[0] == '*';
+        std::istringstream f(del ? line.substr(1) : line);
+        std::string name, qty, born, ok, notes;
+        f >> name >> qty >> born >> ok >> notes;
+        t.append();
+        t.putText(0, unhex(name));
+        t.putNumber(1, std::stod(qty));
+        t.putDate(2, decodeDate(unhex(born)));
+        t.putLogical(3, ok == "T");
+        t.putText(4, unhex(notes));
+        if (del) t.deleteRecord();
+    }
+    // An edit that grows a memo moves it; one that shrinks keeps its block.
+    t.goTo(4);
+    t.putText(4, std::string(2000, 'y'));
+    t.putText(4, "corto");
+    t.close();
+    EXPECT_EQ(python("read-dbf " + dir / "HERE.DBF"), expected);
+    EXPECT_EQ(python("read-dbfread " + dir / "HERE.DBF"), expected);
+}
+
+// libxbase64 walks an index in its stored order; returns the record numbers.
+std::vector<long> walkWithXbase(const std::string& dbf, const std::string& ntx) {
+    // A child process, so a failure inside the library cannot take the test down.
+    int fd[2];
+    if (pipe(fd) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        xbXBase x;
+        xbDbf d(&x);
+        if (d.OpenDatabase(dbf.c_str()) != XB_NO_ERROR) _exit(2);
+        xbNtx i(&d);
+        if (i.OpenIndex(ntx.c_str()) != XB_NO_ERROR) _exit(3);
+        for (int rc = i.GetFirstKey(); rc == XB_NO_ERROR; rc = i.GetNextKey()) {
+            long r = d.GetCurRecNo();
+            if (write(fd[1], &r, sizeof r) != sizeof r) _exit(4);
+        }
+        _exit(0);
+    }
+    close(fd[1]);
+    std::vector<long> out;
+    long r;
+    while (read(fd[0], &r, sizeof r) == sizeof r) out.push_back(r);
+    close(fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "libxbase64 failed";
+    return out;
+}
+
+TEST(Interop, AnIndexWrittenHereIsWalkedInKeyOrderByLibxbase64) {
+    if (sizeof(xbLong) != 4)
+        GTEST_SKIP() << "libxbase64 "
+                     << "3.x keeps NTX page offsets in a C long of " << sizeof(xbLong)
+                     << " bytes on this platform and seeks outside the file";
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 500; ++i) names.push_back("K" + std::to_string((i * 7919) % 1000));
+    testing::makeNames(dir / "X.DBF", names);
+    Table t;
+    t.open(dir / "X.DBF");
+    t.createIndex(dir / "X.NTX", "NAME");
+    std::vector<long> ours;
+    for (t.goTop(); !t.eof(); t.skip(1)) ours.push_back(t.recNo());
+    t.close();
+    EXPECT_EQ(walkWithXbase(dir / "X.DBF", dir / "X.NTX"), ours);
+}
+
+TEST(Interop, AnIndexWrittenByLibxbase64IsUsedHere) {
+    if (sizeof(xbLong) != 4)
+        GTEST_SKIP() << "libxbase64 "
+                     << "3.x keeps NTX page offsets in a C long of " << sizeof(xbLong)
+                     << " bytes on this platform and cannot write an index";
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) names.push_back("N" + std::to_string((i * 31) % 97));
+    testing::makeNames(dir / "X.DBF", names);
+    pid_t pid = fork();
+    if (pid == 0) {
+        xbXBase x;
+        xbDbf d(&x);
+        if (d.OpenDatabase((dir / "X.DBF").c_str()) != XB_NO_ERROR) _exit(2);
+        xbNtx i(&d);
+        if (i.CreateIndex((dir / "X.NTX").c_str(), "NAME", XB_NOT_UNIQUE, XB_OVERLAY) != 0)
+            _exit(3);
+        if (i.ReIndex() != XB_NO_ERROR) _exit(4);
+        d.CloseDatabase();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Table t;
+    t.open(dir / "X.DBF");
+    t.setIndex(dir / "X.NTX");
+    std::vector<std::string> seen;
+    for (t.goTop(); !t.eof(); t.skip(1)) seen.push_back(t.getText(0));
+    ASSERT_EQ(seen.size(), names.size());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+        return compareCollated(a, b) < 0;
+    }));
+}
+
+}  // namespace
+}  // namespace dorvan
+
+namespace dorvan {
+namespace {
+
+std::string ntxTool(const std::string& args) {
+    return run(std::string(DORVAN_SYSTEM_PYTHON) + " " DORVAN_TABLES_TEST_DIR "/ntx_tool.py " +
+               args);
+}
+
+// Where libxbase64 cannot run, a separate reading of the format written
+// from its public description walks and writes the index instead.
+TEST(Interop, AnIndexWrittenHereWalksInKeyOrderInASeparateReader) {
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 700; ++i) names.push_back("K" + std::to_string((i * 7919) % 1000));
+    testing::makeNames(dir / "X.DBF", names);
+    Table t;
+    t.open(dir / "X.DBF");
+    t.createIndex(dir / "X.NTX", "NAME");
+    std::string ours;
+    for (t.goTop(); !t.eof(); t.skip(1)) ours += std::to_string(t.recNo()) + "\n";
+    EXPECT_EQ(ntxTool("walk " + dir / "X.NTX"), ours);
+}
+
+TEST(Interop, AnIndexLaidOutByAnotherWriterIsUsedHere) {
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 400; ++i) names.push_back("N" + std::to_string(1000 + (i * 37) % 400));
+    testing::makeNames(dir / "X.DBF", names, 8);
+    std::vector<std::pair<std::string, int>> sorted;
+    for (size_t i = 0; i < names.size(); ++i) sorted.push_back({names[i], static_cast<int>(i + 1)});
+    std::sort(sorted.begin(), sorted.end());
+    std::string args = "write " + dir / "X.NTX" + " NAME 8";
+    for (const auto& [k, r] : sorted) args += " " + k + ":" + std::to_string(r);
+    ntxTool(args);
+    Table t;
+    t.open(dir / "X.DBF");
+    t.setIndex(dir / "X.NTX");
+    std::vector<std::pair<std::string, int>> seen;
+    for (t.goTop(); !t.eof(); t.skip(1))
+        seen.push_back({rtrim(t.getText(0)), static_cast<int>(t.recNo())});
+    EXPECT_EQ(seen, sorted);
+    // And it is kept in order through an edit.
+    t.goTo(1);
+    t.putText(0, "A");
+    t.goTop();
+    EXPECT_EQ(t.recNo(), 1u);
+    EXPECT_EQ(ntxTool("walk " + dir / "X.NTX").substr(0, 2), "1\n");
+}
+
+}  // namespace
+}  // namespace dorvan
