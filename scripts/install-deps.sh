@@ -9,6 +9,9 @@ packages=(
   tmux
   python3 python3-dbf python3-dbfread
   libxbase64-dev
+  # libxbase64 reads NTX only where a C long is 4 bytes: its 32-bit build
+  # is the independent reader the index tests compare against.
+  g++-multilib libxbase64-1:i386
   clang libclang-rt-14-dev
 )
 missing=()
@@ -22,5 +25,8 @@ echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -q >/dev/null
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null

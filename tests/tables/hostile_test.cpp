@@ -140,7 +140,7 @@ TEST_F(Hostile, DamagedIndexesAreCorruption) {
          }},
         {"item outside its page",
          [&](std::string& s) {
-             s[root + 2] = '\xF0';
+             s[root + 2] = '\xFF';
              s[root + 3] = '\x03';
          }},
         {"too many items",

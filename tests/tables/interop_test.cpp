@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xbase64/xbase64.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -115,41 +115,43 @@ TEST(Interop, TablesWrittenHereReadTheSameInPythonDbfAndDbfread) {
     EXPECT_EQ(python("read-dbfread " + dir / "HERE.DBF"), expected);
 }
 
-// libxbase64 walks an index in its stored order; returns the record numbers.
-std::vector<long> walkWithXbase(const std::string& dbf, const std::string& ntx) {
-    // A child process, so a failure inside the library cannot take the test down.
-    int fd[2];
-    if (pipe(fd) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        xbXBase x;
-        xbDbf d(&x);
-        if (d.OpenDatabase(dbf.c_str()) != XB_NO_ERROR) _exit(2);
-        xbNtx i(&d);
-        if (i.OpenIndex(ntx.c_str()) != XB_NO_ERROR) _exit(3);
-        for (int rc = i.GetFirstKey(); rc == XB_NO_ERROR; rc = i.GetNextKey()) {
-            long r = d.GetCurRecNo();
-            if (write(fd[1], &r, sizeof r) != sizeof r) _exit(4);
-        }
-        _exit(0);
-    }
-    close(fd[1]);
-    std::vector<long> out;
-    long r;
-    while (read(fd[0], &r, sizeof r) == sizeof r) out.push_back(r);
-    close(fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "libxbase64 failed";
+#ifdef DORVAN_XBASE_PROBE
+// Runs the 32-bit libxbase64 probe; returns its output and sets rc.
+std::string xbase(const std::string& args, int& rc) {
+    std::string out;
+    FILE* p = popen((std::string(DORVAN_XBASE_PROBE) + " " + args).c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     return out;
 }
 
-TEST(Interop, AnIndexWrittenHereIsWalkedInKeyOrderByLibxbase64) {
-    if (sizeof(xbLong) != 4)
-        GTEST_SKIP() << "libxbase64 "
-                     << "3.x keeps NTX page offsets in a C long of " << sizeof(xbLong)
-                     << " bytes on this platform and seeks outside the file";
+std::vector<long> numbers(const std::string& text) {
+    std::vector<long> out;
+    std::istringstream in(text);
+    for (long r; in >> r;) out.push_back(r);
+    return out;
+}
+
+// Whether every element of part appears in whole, in the same order.
+bool inOrderWithin(const std::vector<long>& part, const std::vector<long>& whole) {
+    size_t j = 0;
+    for (long r : part) {
+        while (j < whole.size() && whole[j] != r) ++j;
+        if (j == whole.size()) return false;
+        ++j;
+    }
+    return true;
+}
+#endif
+
+TEST(Interop, AnIndexWrittenHereIsSearchedAndWalkedByLibxbase64) {
+#ifndef DORVAN_XBASE_PROBE
+    GTEST_SKIP() << "the 32-bit libxbase64 (libxbase64-1:i386) is not installed";
+#else
     TempDir dir;
     std::vector<std::string> names;
     for (int i = 0; i < 500; ++i) names.push_back("K" + std::to_string((i * 7919) % 1000));
@@ -157,45 +159,70 @@ TEST(Interop, AnIndexWrittenHereIsWalkedInKeyOrderByLibxbase64) {
     Table t;
     t.open(dir / "X.DBF");
     t.createIndex(dir / "X.NTX", "NAME");
+    // Edits and deletions after the build, so the tree has been reshaped.
+    for (unsigned r = 1; r <= 500; r += 7) {
+        t.goTo(r);
+        t.putText(0, "M" + std::to_string(r));
+    }
     std::vector<long> ours;
-    for (t.goTop(); !t.eof(); t.skip(1)) ours.push_back(t.recNo());
+    for (t.goTop(); !t.eof(); t.skip(1)) ours.push_back(static_cast<long>(t.recNo()));
     t.close();
-    EXPECT_EQ(walkWithXbase(dir / "X.DBF", dir / "X.NTX"), ours);
+    int rc = -1;
+    // Its integrity check looks every record's key up through the tree.
+    xbase("check " + dir / "X.DBF" + " " + dir / "X.NTX", rc);
+    EXPECT_EQ(rc, 0) << "libxbase64 did not find every record through the index";
+    // Its walk leaves out the keys held in branch pages (it does so on the
+    // indexes it writes itself too), so what it shows must keep our order.
+    std::vector<long> forward = numbers(xbase("walk " + dir / "X.DBF" + " " + dir / "X.NTX", rc));
+    EXPECT_EQ(rc, 0);
+    EXPECT_GT(forward.size(), ours.size() * 9 / 10);
+    EXPECT_TRUE(inOrderWithin(forward, ours));
+    std::vector<long> backward = numbers(xbase("rwalk " + dir / "X.DBF" + " " + dir / "X.NTX", rc));
+    EXPECT_EQ(rc, 0);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_GT(backward.size(), ours.size() * 9 / 10);
+    EXPECT_TRUE(inOrderWithin(backward, ours));
+#endif
 }
 
 TEST(Interop, AnIndexWrittenByLibxbase64IsUsedHere) {
-    if (sizeof(xbLong) != 4)
-        GTEST_SKIP() << "libxbase64 "
-                     << "3.x keeps NTX page offsets in a C long of " << sizeof(xbLong)
-                     << " bytes on this platform and cannot write an index";
-    TempDir dir;
-    std::vector<std::string> names;
-    for (int i = 0; i < 300; ++i) names.push_back("N" + std::to_string((i * 31) % 97));
-    testing::makeNames(dir / "X.DBF", names);
-    pid_t pid = fork();
-    if (pid == 0) {
-        xbXBase x;
-        xbDbf d(&x);
-        if (d.OpenDatabase((dir / "X.DBF").c_str()) != XB_NO_ERROR) _exit(2);
-        xbNtx i(&d);
-        if (i.CreateIndex((dir / "X.NTX").c_str(), "NAME", XB_NOT_UNIQUE, XB_OVERLAY) != 0)
-            _exit(3);
-        if (i.ReIndex() != XB_NO_ERROR) _exit(4);
-        d.CloseDatabase();
-        _exit(0);
+#ifndef DORVAN_XBASE_PROBE
+    GTEST_SKIP() << "the 32-bit libxbase64 (libxbase64-1:i386) is not installed";
+#else
+    // Many equal keys: libxbase64 then leaves its leaves at unequal depths.
+    // Distinct keys: its own check passes, before and after our changes
+    // (the check trips over equal keys even in the indexes it writes).
+    for (int distinct : {97, 300}) {
+        SCOPED_TRACE(distinct);
+        TempDir dir;
+        std::vector<std::string> names;
+        for (int i = 0; i < 300; ++i) names.push_back("N" + std::to_string((i * 31) % distinct));
+        testing::makeNames(dir / "X.DBF", names);
+        int rc = -1;
+        xbase("index " + dir / "X.DBF" + " " + dir / "X.NTX" + " NAME", rc);
+        ASSERT_EQ(rc, 0);
+        Table t;
+        t.open(dir / "X.DBF");
+        t.setIndex(dir / "X.NTX");
+        std::vector<std::string> seen;
+        for (t.goTop(); !t.eof(); t.skip(1)) seen.push_back(t.getText(0));
+        ASSERT_EQ(seen.size(), names.size());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+            return compareCollated(a, b) < 0;
+        }));
+        if (distinct != 300) continue;
+        for (int i = 0; i < 200; ++i) {
+            t.append();
+            t.putText(0, "A" + std::to_string(i));
+            t.putNumber(1, i);
+        }
+        t.goTo(5);
+        t.putText(0, "ZZZ");
+        t.close();
+        xbase("check " + dir / "X.DBF" + " " + dir / "X.NTX", rc);
+        EXPECT_EQ(rc, 0) << "libxbase64 did not find every record after our changes";
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    Table t;
-    t.open(dir / "X.DBF");
-    t.setIndex(dir / "X.NTX");
-    std::vector<std::string> seen;
-    for (t.goTop(); !t.eof(); t.skip(1)) seen.push_back(t.getText(0));
-    ASSERT_EQ(seen.size(), names.size());
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
-        return compareCollated(a, b) < 0;
-    }));
+#endif
 }
 
 }  // namespace

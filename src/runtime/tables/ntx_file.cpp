@@ -73,7 +73,6 @@ NtxContents readNtx(const FileHandle& f, const std::string& name) {
     };
     std::vector<Frame> stack;
     std::unordered_set<uint32_t> seen;
-    size_t depthLeaf = 0;
     auto load = [&](uint32_t off) {
         if (off < kNtxPage || static_cast<uint64_t>(off) + kNtxPage > size) throwCorrupt(name);
         if (!seen.insert(off).second || stack.size() >= kMaxDepth) throwCorrupt(name);
@@ -91,7 +90,6 @@ NtxContents readNtx(const FileHandle& f, const std::string& name) {
         stack.push_back(std::move(fr));
     };
     load(hd.root);
-    bool leafKnown = false;
     while (!stack.empty()) {
         Frame& top = stack.back();
         size_t n = top.items.size() - 1;  // keys on the page; items[n] holds only a child
@@ -104,17 +102,9 @@ NtxContents readNtx(const FileHandle& f, const std::string& name) {
             }
             top.next++;
             uint32_t child = top.items[i].child;
-            if (child != 0) {
-                load(child);
-            } else {
-                // Every leaf stands at the same depth in a sound tree.
-                if (!leafKnown) {
-                    depthLeaf = stack.size();
-                    leafKnown = true;
-                } else if (depthLeaf != stack.size()) {
-                    throwCorrupt(name);
-                }
-            }
+            // Some tools leave leaves at unequal depths; the walk still
+            // yields the keys in order, and loops are caught by `seen`.
+            if (child != 0) load(child);
         } else {
             stack.pop_back();
         }
