@@ -174,6 +174,10 @@ TEST_P(SourceRules, AreRefusedWithFileAndLine) {
     for (const auto& e : d.errors) found |= e.rfind(want, 0) == 0;
     EXPECT_TRUE(found) << "wanted \"" << want << "\", got "
                        << (d.errors.empty() ? "nothing" : d.errors[0]);
+    // A refused line is one report, not also an empty text.
+    if (std::string(b.reason) != "empty text") {
+        for (const auto& e : d.errors) EXPECT_EQ(e.find("empty text"), std::string::npos) << e;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

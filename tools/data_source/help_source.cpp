@@ -137,10 +137,12 @@ void parseHelpText(const std::string& utf8, const std::string& file, HelpSource&
     HelpTopic* cur = nullptr;
     std::vector<std::string> text;
     bool sawText = false;
+    bool refusedLine = false;
     auto finish = [&] {
         if (!cur) return;
         while (!text.empty() && trim(text.back()).empty()) text.pop_back();
-        if (text.empty()) diag.add(cur->file, cur->line, "empty text");
+        // A text whose lines were all refused is already reported.
+        if (text.empty() && !refusedLine) diag.add(cur->file, cur->line, "empty text");
         std::string t;
         for (size_t i = 0; i < text.size(); ++i) {
             if (i) t += "\r\n";
@@ -159,6 +161,7 @@ void parseHelpText(const std::string& utf8, const std::string& file, HelpSource&
             cur->file = file;
             cur->line = ln;
             sawText = false;
+            refusedLine = false;
             std::string why;
             std::string title = raw.size() > 7 ? raw.substr(7) : "";
             if (!toStored(title, cur->titulo, why)) diag.add(file, ln, why);
@@ -203,6 +206,7 @@ void parseHelpText(const std::string& utf8, const std::string& file, HelpSource&
                 line.erase(0, 1);
             } else {
                 diag.add(file, ln, "a text line that begins with @ is written @@");
+                refusedLine = true;
                 continue;
             }
         }
@@ -210,6 +214,7 @@ void parseHelpText(const std::string& utf8, const std::string& file, HelpSource&
         std::string stored, why;
         if (!toStored(line, stored, why)) {
             diag.add(file, ln, why);
+            refusedLine = true;
             continue;
         }
         if (visibleColumns(stored) > kLineWidth)
