@@ -73,7 +73,9 @@ TEST(PackKill, TheTableIsWholeAfterAKillAtAnyMoment) {
     long total = (b.tv_sec - a.tv_sec) * 1000000 + (b.tv_nsec - a.tv_nsec) / 1000;
 
     int sawOld = 0, sawNew = 0;
-    for (int k = 0; k < 24; ++k) {
+    // Kills spread up to well past the measured time, so a slower child
+    // under load is still seen both before and after its switch.
+    for (int k = 0; k < 32; ++k) {
         testing::writeBytes(dir / "P.DBF", original);
         {
             Table t;
@@ -81,7 +83,7 @@ TEST(PackKill, TheTableIsWholeAfterAKillAtAnyMoment) {
             t.setIndex(dir / "P.NTX");  // brings the index back in step
         }
         pid = packInChild();
-        sleepMicros(total * k / 20);
+        sleepMicros(total * k / 12);
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
 
