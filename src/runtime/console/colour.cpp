@@ -1,4 +1,4 @@
-// Colour specifications: "W+/B", "N/W,W+/N", "W+*/W", "N/W*", with empty
+// Colour strings: "W+/B", "N/W,W+/N", "W+*/W", "N/W*", with empty
 // pairs keeping what was there.
 #include <cctype>
 #include <string>

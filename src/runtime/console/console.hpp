@@ -17,7 +17,7 @@ constexpr int MAXROW = 24;
 constexpr int MAXCOL = 79;
 
 using Block = std::function<void()>;
-// A palette: colour specifications by role (see the controls).
+// A palette: colour strings by role (see the controls).
 using Palette = std::vector<std::string>;
 
 // Key codes.
@@ -37,7 +37,7 @@ struct ProgramExit {
 
 // --- colours --------------------------------------------------------------
 // Attribute of pair nPair (0 standard, 1 enhanced, ...) of a colour
-// specification; pairs missing or empty take fallback.
+// string; pairs missing or empty take fallback.
 int COLORATTR(std::string_view cSpec, int nPair = 0, int fallback = 0x07);
 std::string SETCOLOR(std::optional<std::string_view> cSpec = std::nullopt);
 bool SETBLINK(std::optional<bool> lOn = std::nullopt);
