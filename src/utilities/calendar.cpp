@@ -1,6 +1,7 @@
 #include "utilities/calendar.hpp"
 
 #include "mouse/keywait.hpp"
+#include "runtime/codepage/codepage.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
@@ -34,7 +35,7 @@ void drawMonth(int nRow, int nCol, Date dShown, int nFirst, int nDays) {
     say(nRow, nCol + 27, STR(YEAR(dShown), 5));
     say(nRow + 1, nCol, " L    M    M    J    V    S    D");
     WINDOW(nRow + 2, nCol - 2, nRow + 14, nCol + 33, 1);
-    say(nRow + 15, nCol, " A\xA4os: \x18 \x19           Meses: \x1B \x1A");
+    say(nRow + 15, nCol, CP850(" Años: ") + "\x18 \x19           Meses: \x1B \x1A");
     say(nRow + 16, nCol + 10, "<ESC> - Salir");
     int nDayRow = nRow + 3;
     int nDayCol = nCol + (nFirst - 1) * 5;
@@ -71,6 +72,8 @@ int NUMDIAS(Date dDate) {
 }
 
 std::string NOMBREMES(Date dDate) {
+    // An empty date has month 0 and no name, as CMONTH() gives.
+    if (dDate.empty()) return "";
     return kMonthNames[MONTH(dDate) - 1];
 }
 

@@ -27,6 +27,10 @@ TEST_F(Windows, LooksSelectedWithTheVgaFallback) {
     EXPECT_EQ(SETLOOK(), 1);
     hd->setVGA(true);
     EXPECT_EQ(SETLOOK(), 1);  // a changed look stays changed
+    EXPECT_EQ(SETLOOK(3), 3);
+    resetLook();
+    hd->setVGA(false);
+    EXPECT_EQ(SETLOOK(), 1);  // the look at start, on another screen
 }
 
 TEST_F(Windows, ShadowOnlyInTheFlatLooks) {
@@ -48,20 +52,25 @@ TEST_F(Windows, ShadowOnlyInTheFlatLooks) {
 }
 
 TEST_F(Windows, RaisedAndSunkenBevels) {
-    SETLOOK(0);
-    WINDOW(2, 2, 5, 10, 0);
-    EXPECT_EQ(cell(2, 2), (Cell{0xDA, 0x7F}));
-    EXPECT_EQ(cell(2, 3), (Cell{0xC4, 0x7F}));
-    EXPECT_EQ(cell(2, 10), (Cell{0xBF, 0x70}));
-    EXPECT_EQ(cell(3, 10), (Cell{0xB3, 0x70}));
-    EXPECT_EQ(cell(5, 2), (Cell{0xC0, 0x7F}));
-    EXPECT_EQ(cell(5, 3), (Cell{0xC4, 0x70}));
-    EXPECT_EQ(cell(5, 10), (Cell{0xD9, 0x70}));
-    EXPECT_EQ(cell(3, 3), (Cell{' ', 0x7F}));
-    WINDOW(2, 2, 5, 10, 1);
-    EXPECT_EQ(cell(2, 2), (Cell{0xDA, 0x70}));
-    EXPECT_EQ(cell(5, 10), (Cell{0xD9, 0x7F}));
-    EXPECT_EQ(cell(3, 3), (Cell{' ', 0x70}));
+    // Both 3D looks draw the same bevels.
+    for (int look : {0, 1}) {
+        SCOPED_TRACE(look);
+        SETLOOK(look);
+        WINDOW(2, 2, 5, 10, 0);
+        EXPECT_EQ(cell(2, 2), (Cell{0xDA, 0x7F}));
+        EXPECT_EQ(cell(2, 3), (Cell{0xC4, 0x7F}));
+        EXPECT_EQ(cell(2, 10), (Cell{0xBF, 0x70}));
+        EXPECT_EQ(cell(3, 2), (Cell{0xB3, 0x7F}));
+        EXPECT_EQ(cell(3, 10), (Cell{0xB3, 0x70}));
+        EXPECT_EQ(cell(5, 2), (Cell{0xC0, 0x7F}));
+        EXPECT_EQ(cell(5, 3), (Cell{0xC4, 0x70}));
+        EXPECT_EQ(cell(5, 10), (Cell{0xD9, 0x70}));
+        EXPECT_EQ(cell(3, 3), (Cell{' ', 0x7F}));
+        WINDOW(2, 2, 5, 10, 1);
+        EXPECT_EQ(cell(2, 2), (Cell{0xDA, 0x70}));
+        EXPECT_EQ(cell(5, 10), (Cell{0xD9, 0x7F}));
+        EXPECT_EQ(cell(3, 3), (Cell{' ', 0x70}));
+    }
 }
 
 TEST_F(Windows, FlatFramesAndTheirFill) {
@@ -118,8 +127,10 @@ TEST_F(Windows, GlyphsLoadOnlyOnVga) {
     EXPECT_TRUE(g.loaded[0] && g.loaded[11]);
     EXPECT_EQ(g.bitmap[1][0], 0xFB);
     EXPECT_EQ(g.bitmap[8][15], 0xFF);
+    fill();
     GFSETVIDEO(GFGETVIDEO());
     EXPECT_FALSE(Console::get().glyphs.loaded[0]);
+    EXPECT_EQ(Console::get().screen, Screen{});  // setting the mode clears the screen
     hd->setVGA(false);
     SCRREDEFIN();
     EXPECT_FALSE(Console::get().glyphs.loaded[0]);

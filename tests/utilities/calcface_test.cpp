@@ -44,13 +44,23 @@ TEST_F(CalcFaceTest, FaceStandsAtItsOffsets) {
     EXPECT_EQ(CURRENTATTR(), 0x0F);
 }
 
-TEST_F(CalcFaceTest, FlatLookShadowsTheFirstRowOfKeys) {
-    SETLOOK(2);
-    CREAVENTAN(0, -10);
-    const Screen& s = Console::get().screen;
-    EXPECT_EQ(textAt(s, 4, 43, 3), " C ");
-    for (int col = 42; col <= 70; ++col) EXPECT_EQ(s.at(4, col).attr, 0x07) << col;
-    EXPECT_EQ(s.at(5, 43).attr, 0x70 | 0x0F);  // a row without keys keeps the face colour
+TEST_F(CalcFaceTest, FlatLooksShadowTheFirstRowOfKeys) {
+    for (int look : {2, 3}) {
+        SCOPED_TRACE(look);
+        start();
+        SETLOOK(look);
+        CREAVENTAN(0, -10);
+        const Screen& s = Console::get().screen;
+        EXPECT_EQ(textAt(s, 4, 43, 3), " C ");
+        for (int col = 42; col <= 70; ++col) EXPECT_EQ(s.at(4, col).attr, 0x07) << col;
+        // The display well's shadow also falls on the face's right border and beyond.
+        for (int row : {2, 3}) {
+            EXPECT_EQ(s.at(row, 69).attr, 0x07) << row;
+            EXPECT_EQ(s.at(row, 70).attr, 0x07) << row;
+        }
+        EXPECT_EQ(s.at(1, 69).attr, 0x7F);
+        EXPECT_EQ(s.at(5, 43).attr, 0x70 | 0x0F);  // a row without keys keeps the face colour
+    }
 }
 
 TEST_F(CalcFaceTest, FlashShowsTheKeyPressedAndPutsItBack) {

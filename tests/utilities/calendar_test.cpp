@@ -26,6 +26,7 @@ TEST(CalendarDates, FirstWeekdayIsMondayOneToSundaySeven) {
     EXPECT_EQ(DIASEMANA(DMYDATE(1, 1, 2000)), 6);
     EXPECT_EQ(NOMBREMES(DMYDATE(1, 9, 2027)), "Setiembre");
     EXPECT_EQ(NOMBREMES(DMYDATE(1, 1, 2027)), "Enero");
+    EXPECT_EQ(NOMBREMES(Date{}), "");
 }
 
 TEST(CalendarDates, StepsGoToTheFirstDayAndStopAtTheEnds) {
