@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "controls/buttonbar.hpp"
+#include "runtime/codepage/codepage.hpp"
 #include "screen/look.hpp"
 #include "screen/window.hpp"
 
@@ -157,7 +158,7 @@ int MSGSTOP(const std::string& cText, const std::optional<std::vector<std::strin
 
 int MSGYESNO(const std::string& cText, const std::optional<std::vector<std::string>>& aButtons,
              const std::optional<Palette>& aColors, const Block& bIdle) {
-    static const std::vector<std::string> kYesNo = {" ^S\xA1 ", " ^No "};
+    static const std::vector<std::string> kYesNo = {CP850(" ^Sí "), " ^No "};
     return MSGALERT(cText, aButtons ? *aButtons : kYesNo, buttonPalette(aColors), bIdle);
 }
 

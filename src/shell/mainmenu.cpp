@@ -92,8 +92,10 @@ MainMenu buildMainMenu() {
     });
     menu.pulldowns = {p1, p2, p3, p4, p5, p6};
 
-    const char* labels[6] = {" ^\xE2\x89\xA1 ", " ^Lecciones ", " ^Sintaxis ",
-                             " ^Tablas ",   " ^Utiles ",    " ^? "};
+    // The first label's hot character is byte 240 (the triple bar of the
+    // VGA font), which no UTF-8 text converts to, so it is written as is.
+    const char* labels[6] = {" ^\xF0 ", " ^Lecciones ", " ^Sintaxis ",
+                             " ^Tablas ", " ^Utiles ",    " ^? "};
     const char* messages[6] = {"Salir del Programa",
                                "Lecciones de Programación en CA-Clipper",
                                "Sintaxis de Comandos y Funciones",
@@ -105,7 +107,7 @@ MainMenu buildMainMenu() {
         MenuItem m;
         m.row = 1;
         m.col = cols[i];
-        m.label = i == 0 ? std::string(" ^\xF0 ") : CP850(labels[i]);
+        m.label = i == 0 ? std::string(labels[0]) : CP850(labels[i]);
         m.message = CP850(messages[i]);
         auto pull = menu.pulldowns[i];
         m.action = [pull] { return MNUPOPUP(*pull, ShellState::get().ACCOLOR); };

@@ -166,8 +166,16 @@ TEST_F(MsgBoxTest, EscReturnsZeroFromEveryBoxAndResetsTheFocus) {
 TEST_F(MsgBoxTest, YesNoDefaultsAndSharedFocus) {
     // The last bar was left on button 2: the box opens on " ^No ".
     ButtonBarState::get().nLastButton = 2;
+    bool seen = false;
+    hd->check([&](const Frame& f) {
+        // "Seguro": a box 11 wide at column 34, the buttons on row 13.
+        EXPECT_EQ(textAt(*f.screen, 13, 33, 4), " S\xA1 ");
+        EXPECT_EQ(textAt(*f.screen, 13, 42, 4), " No ");
+        seen = true;
+    });
     hd->key(K_ENTER);
     EXPECT_EQ(MSGYESNO("Seguro"), 2);
+    EXPECT_TRUE(seen);
     hd->key(K_LEFT).key(K_ENTER);
     EXPECT_EQ(MSGYESNO("Seguro"), 1);
 }
