@@ -48,6 +48,13 @@ TEST_F(ScreenOps, ScrollMovesCellsAndClearsInTheCurrentColour) {
     EXPECT_EQ(cell(3, 0).attr, 0x1F);
     SCROLL(0, 0, 3, 0, -2);
     EXPECT_EQ(text(0, 0, 1) + text(1, 0, 1) + text(2, 0, 1), "  b");
+    // Clearing the whole screen leaves the cursor where it was.
+    DEVPOS(9, 33);
+    SCROLL();
+    EXPECT_EQ(text(1, 0, 1), " ");
+    EXPECT_EQ(cell(24, 79).attr, 0x1F);
+    EXPECT_EQ(ROW(), 9);
+    EXPECT_EQ(COL(), 33);
 }
 
 TEST_F(ScreenOps, SingleSlotRestoresScreenAndCursorOnce) {

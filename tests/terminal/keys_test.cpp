@@ -123,6 +123,8 @@ TEST(Keys, SequencesBecomeInkeyCodes) {
         {"≡░", {240, 176}},
         {"€", {-1000}},
         {"Á", {-1000}},
+        // glyphs of the control codes would arrive as keys (Esc, Down, Home)
+        {"←↓☺⌂", {-1000, -1000, -1000, -1000}},
         {"ab", {'a', 'b'}},
         // sequences that are no keys leave nothing behind
         {"\x1b[?1;2c", {}},
@@ -164,6 +166,10 @@ TEST(Keys, MetaBitAndSingleByteSets) {
     latin1.utf8 = false;
     for (int b = 0xa0; b < 0x100; ++b) latin1.singleByte[b] = static_cast<char32_t>(b);
     EXPECT_EQ(keysOf("\xf1\xbf\xa4", latin1), (std::vector<int>{164, 168, -1000}));
+    KeyDecoder::Options glyphSet;
+    glyphSet.utf8 = false;
+    glyphSet.singleByte[0xb6] = 0x00B6;  // pilcrow: code 20 in 437
+    EXPECT_EQ(keysOf("\xb6", glyphSet), std::vector<int>{-1000});
     // In UTF-8 a byte that starts no character is a meta key too.
     EXPECT_EQ(keysOf("\xe1x"), (std::vector<int>{286, 'x'}));
 }

@@ -1,5 +1,7 @@
 #include "runtime/console/get.hpp"
 
+#include <algorithm>
+
 #include "runtime/console/console.hpp"
 #include "runtime/console/console_state.hpp"
 
@@ -53,7 +55,7 @@ int editField(GetField& g) {
                 break;
             case K_END: {
                 int end = static_cast<int>(RTRIM(g.buffer).size());
-                g.pos = end < width ? end : width - 1;
+                g.pos = std::max(0, end < width ? end : width - 1);
                 break;
             }
             case K_INS:
@@ -61,6 +63,7 @@ int editField(GetField& g) {
                 SETCURSOR(insert ? 2 : 1);
                 break;
             case K_DEL:
+                if (width == 0) break;  // an empty field has nothing to delete
                 g.buffer.erase(g.pos, 1);
                 g.buffer += ' ';
                 g.changed = true;
@@ -74,6 +77,7 @@ int editField(GetField& g) {
                 }
                 break;
             case 25:  // Ctrl+Y clears to the end
+                if (width == 0) break;
                 g.buffer.replace(g.pos, std::string::npos, std::string(width - g.pos, ' '));
                 g.changed = true;
                 break;

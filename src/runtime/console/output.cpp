@@ -101,10 +101,8 @@ void QOUT(std::string_view cText) {
     con.col = std::min(static_cast<int>(cText.size()), MAXCOL + 1);
 }
 
-void SCROLL() {
-    SCROLL(0, 0, MAXROW, MAXCOL, 0);
-    SETPOS(0, 0);
-}
+// The cursor stays: clearing the screen and homing it are two steps (CLS).
+void SCROLL() { SCROLL(0, 0, MAXROW, MAXCOL, 0); }
 
 void SCROLL(double nTop, double nLeft, double nBottom, double nRight, int nLines) {
     Rect r = clip(nTop, nLeft, nBottom, nRight);

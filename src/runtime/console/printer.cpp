@@ -1,6 +1,7 @@
 #include "runtime/console/printer.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,8 +99,15 @@ bool printerFlush() {
         close(pipefd[1]);
         return false;
     }
+    // A spooler that ends before reading the job (no printer set up) must
+    // not end the program with SIGPIPE and a terminal left raw.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous);
     bool ok = write(pipefd[1], data.data(), data.size()) == static_cast<ssize_t>(data.size());
     close(pipefd[1]);
+    sigaction(SIGPIPE, &previous, nullptr);
     int status = 0;
     waitpid(pid, &status, 0);
     return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
@@ -102,6 +103,14 @@ int utf8Length(unsigned char lead) {
 }
 
 constexpr size_t kMaxSequence = 64;
+
+// The byte of a typed character; the glyphs of 1-31 and 127 share their
+// codes with control keys (27 is Esc, 24 Down), so typing them is refused.
+std::optional<uint8_t> typedByte(char32_t c) {
+    auto b = unicodeToCp437(c);
+    if (b && (*b < 32 || *b == 127)) return std::nullopt;
+    return b;
+}
 
 }  // namespace
 
@@ -520,7 +529,7 @@ KeyDecoder::Step KeyDecoder::decodeText(std::string_view s, bool force, size_t& 
         const char32_t c = opt_.singleByte[b];
         if (c == 0) {
             meta();
-        } else if (auto byte = unicodeToCp437(c)) {
+        } else if (auto byte = typedByte(c)) {
             key(*byte);
         } else {
             refused();
@@ -546,7 +555,7 @@ KeyDecoder::Step KeyDecoder::decodeText(std::string_view s, bool force, size_t& 
         return Step::Done;
     }
     used = i;
-    if (auto byte = unicodeToCp437(c)) {
+    if (auto byte = typedByte(c)) {
         key(*byte);
     } else {
         refused();
