@@ -91,8 +91,8 @@ int HLPADEMAS(int nTopic, const HelpState& st) {
         ALERT("NO HAY TEMAS RELACIONADOS");
         return nTopic;
     }
-    // Trailing blanks are the field's padding, not an entry.
-    std::string rest = RTRIM(field);
+    // Pieces as they stand: blanks after a last comma are an entry too.
+    std::string rest = field;
     std::vector<std::string> aTopics;
     while (!rest.empty()) {
         auto comma = rest.find(',');

@@ -92,14 +92,12 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
         int first = std::max(1, st.NFIND - 5);
         int last = std::min(first + 10, nLines);
         for (int i = first; i <= last; ++i) {
+            // The blank in front is part of the line, in the line's plain colour.
             int row = kFirstRow + (i - first);
-            if (i == st.NFIND) {
+            if (i == st.NFIND)
                 STRMONO(row, 7, " " + aLines[i - 1]);
-            } else {
-                DEVPOS(row, 7);
-                DEVOUT(" ");
-                STRCOLOR(row, 8, aLines[i - 1]);
-            }
+            else
+                STRCOLOR(row, 7, " " + aLines[i - 1]);
         }
         nBottom = last;
         SCRBARRA(nLines, nBottom);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "../support/headless_fixture.hpp"
@@ -152,6 +153,7 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
         for (int r = 7; r <= 17; ++r)
             if (f.screen->at(r, 7).attr == 0x0F && f.screen->at(r, 50).attr == 0x0F) highlightedRow = r;
         EXPECT_EQ(lineOn(*f.screen, 7), 15);
+        EXPECT_EQ(f.screen->at(7, 7).attr, 0x7F);  // the blank before a line is in its plain colour
     });
     hd->key(K_RIGHT).key('<').key(K_RIGHT).key('<');  // back to topic 1
     hd->key(K_RIGHT).key(CP850("A")[0]);              // related: second entry " Dos"
@@ -164,13 +166,22 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
 
 TEST_F(Help, SavedTopicHasNoMarkupAndAsksBeforeOverwriting) {
     makeTable({{"Uno", {"^9Titulo^Z", "^3solo^Z", "fin"}, ""}});
-    hd->keys({K_ENTER, K_RIGHT, 'T'}).after(2).key(K_RIGHT).key('T').key(K_RIGHT).key(K_ENTER);
+    auto contents = [] {
+        std::ifstream in("HG000001.TXT", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    std::string first;
+    hd->keys({K_ENTER, K_RIGHT, 'T'}).after(2).check([&](const Frame&) {
+        first = contents();
+        std::ofstream("HG000001.TXT", std::ios::binary) << "antes\r\n";
+    });
+    hd->key(K_RIGHT).key('T').key(K_RIGHT).key(K_ENTER);  // "No" to the question
     hd->after(2).key(K_ESC);
     HLPMANAGER("CURSO");
-    std::ifstream in("HG000001.TXT", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "Titulo\r\nsolo\r\nfin\r\n");
+    EXPECT_EQ(first, "Titulo\r\nsolo\r\nfin\r\n");
+    EXPECT_EQ(contents(), "antes\r\n");
     EXPECT_FALSE(fs::exists("HG000001.TXT.tmp"));
 }
 
@@ -191,6 +202,37 @@ TEST_F(Help, PrintedTopicPagesOf55Lines) {
     }
     expected += "\f\r";
     EXPECT_EQ(ss.str(), expected);
+}
+
+TEST_F(Help, RelatedEntriesAreThePiecesBetweenCommas) {
+    const struct {
+        std::string related;
+        int entries;
+    } cases[] = {
+        {"Dos", 1},
+        {"Uno,,Dos", 3},
+        {"Dos,", 2},                       // the field's blanks after the comma are an entry
+        {std::string(253, 'x') + ",", 1},  // a comma at the very end adds none
+    };
+    std::vector<Topic> topics;
+    for (const auto& c : cases) topics.push_back({"Tema", {"texto"}, c.related});
+    makeTable(topics);
+    std::vector<int> shown;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (size_t d = 0; d < i; ++d) hd->key(K_DOWN);
+        hd->key(K_ENTER).key(K_RIGHT).key('A').key(K_END).check([&](const Frame& f) {
+            int last = 0;
+            for (int r = 10; r <= 14; ++r)
+                if (f.screen->at(r, 12).attr == 0x0F) last = r - 9;
+            shown.push_back(last);
+        });
+        hd->key(K_ESC);  // out of the list: back to the index
+    }
+    hd->key(K_ESC);
+    HLPMANAGER("CURSO");
+    std::vector<int> expected;
+    for (const auto& c : cases) expected.push_back(c.entries);
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace
