@@ -52,7 +52,7 @@ void expectShows(const VtModel& vt, const Frame& f, ColorMode mode) {
     for (int r = 0; r < kRows && bad < 5; ++r)
         for (int c = 0; c < kCols && bad < 5; ++c) {
             Cell cell = f.screen->at(r, c);
-            if (r == f.pointerRow && c == f.pointerCol) cell.attr ^= 0x77;
+            if (r == f.pointerRow && c == f.pointerCol) cell.attr = (cell.attr & 0x77) ^ 0x77;
             Look l = lookOf(cell.attr, f.blink);
             VtPen want;
             want.fg = paletteOf(mode, l.fg);
@@ -236,8 +236,8 @@ TEST(Render, PointerCellInverted) {
     f.pointerCol = 40;
     out.clear();
     r.render(f, out);
-    // 0x1F ^ 0x77 = 0x68: dark grey on brown (ANSI yellow).
-    EXPECT_EQ(out, "\x1b[13;41H\x1b[90;43m ");
+    // (0x1F & 0x77) ^ 0x77 = 0x60: black on brown (ANSI yellow).
+    EXPECT_EQ(out, "\x1b[13;41H\x1b[30;43m ");
 }
 
 }  // namespace
