@@ -91,6 +91,9 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
     if (st.NFIND > 0) {
         int first = std::max(1, st.NFIND - 5);
         int last = std::min(first + 10, nLines);
+        // Near the end the area still shows the eleven lines that end at
+        // nBottom, so scrolling and paging from here stay in step.
+        if (last - first < 10) first = std::max(1, last - 10);
         for (int i = first; i <= last; ++i) {
             // The blank in front is part of the line, in the line's plain colour.
             int row = kFirstRow + (i - first);

@@ -164,6 +164,30 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
     EXPECT_EQ(highlightedRow, 12);
 }
 
+TEST_F(Help, AHitNearTheEndShowsTheLastElevenLines) {
+    std::vector<std::string> forty = numbered(40);
+    forty[37] = "linea 38 con Clave";
+    makeTable({{"Uno", forty, ""}});
+    std::vector<std::pair<int, int>> views;
+    int barRow = -1;
+    auto note = [&](const Frame& f) {
+        views.push_back({lineOn(*f.screen, 7), lineOn(*f.screen, 17)});
+    };
+    hd->key(K_ENTER);
+    hd->key(K_RIGHT).key('B').text("Clave").key(K_ENTER);
+    hd->check([&](const Frame& f) {
+        note(f);
+        for (int r = 7; r <= 17; ++r)
+            if (f.screen->at(r, 50).attr == 0x0F) barRow = r;
+    });
+    hd->key(K_UP).check(note);    // one line back, still eleven in a row
+    hd->key(K_PGDN).check(note);  // past the end: tone, the last page
+    hd->key(K_ESC);
+    HLPMANAGER("CURSO");
+    EXPECT_EQ(views, (std::vector<std::pair<int, int>>{{30, 40}, {29, 39}, {30, 40}}));
+    EXPECT_EQ(barRow, 15);
+}
+
 TEST_F(Help, SavedTopicHasNoMarkupAndAsksBeforeOverwriting) {
     makeTable({{"Uno", {"^9Titulo^Z", "^3solo^Z", "fin"}, ""}});
     auto contents = [] {
