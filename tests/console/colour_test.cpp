@@ -9,7 +9,7 @@ namespace {
 using testing::HeadlessTest;
 
 struct ColourCase {
-    const char* spec;
+    const char* colours;
     int pair;
     int attr;
 };
@@ -24,7 +24,7 @@ TEST(ColourSpec, ParsesEveryFormTheProgramUses) {
         {",W+/N", 0, 0x33},     {",W+/N", 1, 0x0F},    {"N/W", 3, 0x33},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(COLORATTR(c.spec, c.pair, 0x33), c.attr) << c.spec << " pair " << c.pair;
+        EXPECT_EQ(COLORATTR(c.colours, c.pair, 0x33), c.attr) << c.colours << " pair " << c.pair;
 }
 
 class ColourState : public HeadlessTest {};

@@ -97,12 +97,12 @@ std::string SETCOLOR(std::optional<std::string_view> cSpec) {
         } else {
             for (int i = 0; i < 5; ++i) con.attrs[i] = COLORATTR(*cSpec, i, con.attrs[i]);
         }
-        std::string spec;
+        std::string joined;
         for (int i = 0; i < 5; ++i) {
-            if (i) spec += ',';
-            spec += pairText(con.attrs[i]);
+            if (i) joined += ',';
+            joined += pairText(con.attrs[i]);
         }
-        con.colorSpec = spec;
+        con.colorSpec = joined;
     }
     return previous;
 }
