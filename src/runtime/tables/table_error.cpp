@@ -4,22 +4,27 @@
 
 namespace dorvan {
 
-void throwTableError(int subCode, const std::string& description, const std::string& operation) {
+namespace {
+
+TableError tableError(int subCode, const std::string& description, const std::string& file,
+                      int osCode) {
     TableError e;
     e.info.subsystem = "DBFNTX";
     e.info.subCode = subCode;
     e.info.description = description;
-    e.info.operation = operation;
-    throw e;
+    e.info.operation = file;
+    e.info.osCode = osCode;
+    return e;
+}
+
+}  // namespace
+
+void throwTableError(int subCode, const std::string& description, const std::string& operation) {
+    throw tableError(subCode, description, operation, 0);
 }
 
 void throwOpenError(const std::string& file, int osCode) {
-    TableError e;
-    e.info.subsystem = "DBFNTX";
-    e.info.subCode = kSubOpen;
-    e.info.description = "Open error";
-    e.info.operation = file;
-    e.info.osCode = osCode;
+    TableError e = tableError(kSubOpen, "Open error", file, osCode);
     // A lock or a busy device may go away; a missing file will not.
     e.info.canRetry = osCode == 32 || osCode == 4 || osCode == 5;
     e.info.canDefault = true;
@@ -31,22 +36,11 @@ void throwCorrupt(const std::string& file) {
 }
 
 void throwReadError(const std::string& file, int osCode) {
-    TableError e;
-    e.info.subsystem = "DBFNTX";
-    e.info.subCode = kSubRead;
-    e.info.description = "Read error";
-    e.info.operation = file;
-    e.info.osCode = osCode;
-    throw e;
+    throw tableError(kSubRead, "Read error", file, osCode);
 }
 
 void throwWriteError(const std::string& file, int osCode) {
-    TableError e;
-    e.info.subsystem = "DBFNTX";
-    e.info.subCode = kSubWrite;
-    e.info.description = "Write error";
-    e.info.operation = file;
-    e.info.osCode = osCode;
+    TableError e = tableError(kSubWrite, "Write error", file, osCode);
     e.info.canRetry = true;
     throw e;
 }
