@@ -33,7 +33,7 @@ for n in ${SIZES:-1000 10000 100000}; do
   "$bin" pack "$work"
   cp "$work/KEYS.ORIG" "$work/KEYS.DBF"
   # python3-dbf's pack grows with the square of the records (100,000 take
-  # about 20 minutes): larger sizes only when asked with PY_PACK_MAX.
+  # about 5 minutes): larger sizes only when asked with PY_PACK_MAX.
   if [ "$n" -le "${PY_PACK_MAX:-10000}" ]; then
     "$py" "$here/pack_baseline.py" "$work"
   fi
