@@ -17,16 +17,36 @@ namespace {
 
 using testing::TempDir;
 
-std::string run(const std::string& cmd) {
+// The output of a command; its exit code goes to rc.
+std::string run(const std::string& cmd, int& rc) {
     std::string out;
+    rc = -1;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int rc = pclose(p);
+    int status = pclose(p);
+    rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    return out;
+}
+
+// The output of a command that must succeed.
+std::string run(const std::string& cmd) {
+    int rc;
+    std::string out = run(cmd, rc);
     EXPECT_EQ(rc, 0) << cmd;
     return out;
+}
+
+// A table of names with an index on them, built here.
+void makeIndexedNames(const std::string& dbf, const std::string& ntx, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("K" + std::to_string((i * 7919) % 1000));
+    testing::makeNames(dbf, names);
+    Table t;
+    t.open(dbf);
+    t.createIndex(ntx, "NAME");
 }
 
 std::string python(const std::string& args) {
@@ -118,15 +138,7 @@ TEST(Interop, TablesWrittenHereReadTheSameInPythonDbfAndDbfread) {
 #ifdef DORVAN_XBASE_PROBE
 // Runs the 32-bit libxbase64 probe; returns its output and sets rc.
 std::string xbase(const std::string& args, int& rc) {
-    std::string out;
-    FILE* p = popen((std::string(DORVAN_XBASE_PROBE) + " " + args).c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
-    rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    return out;
+    return run(std::string(DORVAN_XBASE_PROBE) + " " + args, rc);
 }
 
 std::vector<long> numbers(const std::string& text) {
@@ -153,12 +165,10 @@ TEST(Interop, AnIndexWrittenHereIsSearchedAndWalkedByLibxbase64) {
     GTEST_SKIP() << "the 32-bit libxbase64 (libxbase64-1:i386) is not installed";
 #else
     TempDir dir;
-    std::vector<std::string> names;
-    for (int i = 0; i < 500; ++i) names.push_back("K" + std::to_string((i * 7919) % 1000));
-    testing::makeNames(dir / "X.DBF", names);
+    makeIndexedNames(dir / "X.DBF", dir / "X.NTX", 500);
     Table t;
     t.open(dir / "X.DBF");
-    t.createIndex(dir / "X.NTX", "NAME");
+    t.setIndex(dir / "X.NTX");
     // Edits and deletions after the build, so the tree has been reshaped.
     for (unsigned r = 1; r <= 500; r += 7) {
         t.goTo(r);
@@ -225,27 +235,19 @@ TEST(Interop, AnIndexWrittenByLibxbase64IsUsedHere) {
 #endif
 }
 
-}  // namespace
-}  // namespace dorvan
-
-namespace dorvan {
-namespace {
-
 std::string ntxTool(const std::string& args) {
     return run(std::string(DORVAN_SYSTEM_PYTHON) + " " DORVAN_TABLES_TEST_DIR "/ntx_tool.py " +
                args);
 }
 
-// Where libxbase64 cannot run, a separate reading of the format written
-// from its public description walks and writes the index instead.
+// A second reading of the format, written from its public description,
+// that also lays pages out unlike ours.
 TEST(Interop, AnIndexWrittenHereWalksInKeyOrderInASeparateReader) {
     TempDir dir;
-    std::vector<std::string> names;
-    for (int i = 0; i < 700; ++i) names.push_back("K" + std::to_string((i * 7919) % 1000));
-    testing::makeNames(dir / "X.DBF", names);
+    makeIndexedNames(dir / "X.DBF", dir / "X.NTX", 700);
     Table t;
     t.open(dir / "X.DBF");
-    t.createIndex(dir / "X.NTX", "NAME");
+    t.setIndex(dir / "X.NTX");
     std::string ours;
     for (t.goTop(); !t.eof(); t.skip(1)) ours += std::to_string(t.recNo()) + "\n";
     EXPECT_EQ(ntxTool("walk " + dir / "X.NTX"), ours);
