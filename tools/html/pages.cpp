@@ -96,15 +96,14 @@ std::string homePage(const std::vector<SiteSubject>& subjects) {
         "<h1>DORVAN: curso de CA-Clipper 5.2</h1>\n"
         "<p>Lecciones y referencia de programación en CA-Clipper 5.2, con el mismo texto y "
         "los mismos colores que el programa.</p>\n";
+    // The groups as the menus have them; the manual under its own heading.
     std::vector<std::string> groups;
     for (const auto& s : subjects)
-        if (s.group != "?" && std::find(groups.begin(), groups.end(), s.group) == groups.end())
+        if (std::find(groups.begin(), groups.end(), s.group) == groups.end())
             groups.push_back(s.group);
-    for (const auto& g : groups) body += "<h2>" + htmlEscape(g) + "</h2>\n" + subjectList(subjects, g);
-    bool manual = false;
-    for (const auto& s : subjects) manual = manual || s.group == "?";
-    if (manual)
-        body += "<h2>Manual del programa</h2>\n" + subjectList(subjects, "?");
+    for (const auto& g : groups)
+        body += "<h2>" + (g == "?" ? std::string("Manual del programa") : htmlEscape(g)) +
+                "</h2>\n" + subjectList(subjects, g);
     body += "<p><a href=\"buscar.html\">Buscar un texto en todos los temas</a></p>\n";
     return document("DORVAN: curso de CA-Clipper 5.2", "", "", body, "");
 }
