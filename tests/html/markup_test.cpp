@@ -1,15 +1,16 @@
 // Topic lines in HTML show what the viewer's STRCOLOR draws: the same
 // characters in the same colours, cell for cell.
+#include "html/markup.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "../support/headless_fixture.hpp"
 #include "data_source/help_source.hpp"
 #include "help/help.hpp"
-#include "html/markup.hpp"
 #include "html/topic_lines.hpp"
 #include "runtime/console/console.hpp"
-#include "../support/headless_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -100,8 +101,8 @@ TEST_F(Markup, EveryLineOfTheCourseAsTheViewerDrawsIt) {
 
 TEST(MarkupColours, RunColoursAreTheViewers) {
     // The first pair of each code's colour, as the viewer's table gives it.
-    const std::pair<char, int> expected[] = {{'1', 0x70}, {'2', 0x70}, {'3', 0x7E}, {'4', 0x0F},
-                                             {'5', 0x4F}, {'6', 0x0B}, {'7', 0x2F}, {'8', 0x5F},
+    const std::pair<char, int> expected[] = {{'1', 0x70}, {'2', 0x70},  {'3', 0x7E}, {'4', 0x0F},
+                                             {'5', 0x4F}, {'6', 0x0B},  {'7', 0x2F}, {'8', 0x5F},
                                              {'9', 0x1F}, {'\0', 0x7F}, {'x', 0x7F}};
     for (auto [code, attr] : expected) EXPECT_EQ(COLORATTR(runColour(code), 0), attr) << code;
     EXPECT_EQ(runClass('\0'), "");

@@ -1,5 +1,7 @@
 // The site as a whole: addresses, menu order, checked links, refusals and
 // the same bytes from the same sources.
+#include "html/site.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 
 #include "html/addresses.hpp"
 #include "html/search_index.hpp"
-#include "html/site.hpp"
 #include "html/subjects.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "shell/mainmenu.hpp"
@@ -73,7 +74,9 @@ TEST(Addresses, FromTitles) {
         {"#command", "command"},
         {"  DBEVAL()  ", "dbeval"},
         {"A--B__c", "a-b-c"},
-        {"A\xA4o y se\xA4" "al \x90xito \x9A", "ano-y-senal-exito-u"},
+        {"A\xA4o y se\xA4"
+         "al \x90xito \x9A",
+         "ano-y-senal-exito-u"},
         {"?", "tema"},
         {"\xA8?", "tema"},
         {"TBrowse / TBColumn", "tbrowse-tbcolumn"},
@@ -84,9 +87,8 @@ TEST(Addresses, FromTitles) {
 
 TEST(Addresses, CollisionsTakeSuffixesInRecordOrder) {
     std::vector<std::string> titles{"USE", "use", "Index", "?", "\xA8?", "use-2", "USE "};
-    EXPECT_EQ(topicAddresses(titles), (std::vector<std::string>{
-                                          "use", "use-2", "index-2", "tema", "tema-2", "use-2-2",
-                                          "use-3"}));
+    EXPECT_EQ(topicAddresses(titles), (std::vector<std::string>{"use", "use-2", "index-2", "tema",
+                                                                "tema-2", "use-2-2", "use-3"}));
 }
 
 // The label of a menu item without its hot key marker, number and blanks.
@@ -136,11 +138,11 @@ TEST(Site, PagesOfTheFixture) {
     auto sources = load(kFixture);
     SiteFiles site = buildSite(sources);
     EXPECT_TRUE(checkLinks(site).empty());
-    for (const char* p : {"index.html", "buscar.html", "estilo.css", "dorvan.js", "indice.js",
-                          "HELPCLIP/index.html", "HELPCLIP/introduccion.html",
-                          "HELPCLIP/bucles-y-condiciones.html", "COMANDOS/use.html",
-                          "COMANDOS/set-exclusive.html", "COMANDOS/tema.html",
-                          "COMANDOS/tema-2.html", "DORVAN/como-usar-el-programa.html"})
+    for (const char* p :
+         {"index.html", "buscar.html", "estilo.css", "dorvan.js", "indice.js",
+          "HELPCLIP/index.html", "HELPCLIP/introduccion.html", "HELPCLIP/bucles-y-condiciones.html",
+          "COMANDOS/use.html", "COMANDOS/set-exclusive.html", "COMANDOS/tema.html",
+          "COMANDOS/tema-2.html", "DORVAN/como-usar-el-programa.html"})
         EXPECT_TRUE(site.count(p)) << p;
     const std::string& use = site["COMANDOS/use.html"];
     EXPECT_NE(use.find("<html lang=\"es\">"), std::string::npos);
@@ -167,7 +169,8 @@ TEST(Site, PagesOfTheFixture) {
 TEST(Site, TitlesAndTextsAreEscaped) {
     TempDir dir;
     put(fs::path(dir.path) / "help/HELPCLIP.txt",
-        "@topic <script>alert(1)</script>\n@see \"x\" & y\n^3<img src=x>^Z\n\n@topic \"x\" & y\nt\n");
+        "@topic <script>alert(1)</script>\n@see \"x\" & y\n^3<img src=x>^Z\n\n@topic \"x\" & "
+        "y\nt\n");
     SiteFiles site = buildSite(load(dir.path));
     EXPECT_TRUE(checkLinks(site).empty());
     for (const auto& [path, bytes] : site) {
@@ -179,7 +182,8 @@ TEST(Site, TitlesAndTextsAreEscaped) {
     EXPECT_NE(topic.find("<h1>&lt;script&gt;alert(1)&lt;/script&gt;</h1>"), std::string::npos);
     EXPECT_NE(topic.find("<span class=\"c3\">&lt;img src=x&gt;</span>"), std::string::npos);
     EXPECT_NE(topic.find("<a href=\"x-y.html\">&quot;x&quot; &amp; y</a>"), std::string::npos);
-    EXPECT_EQ(jsString("a\"b\\c\nd</script>ñ═"), "\"a\\\"b\\\\c\\nd\\u003C/script>\\u00F1\\u2550\"");
+    EXPECT_EQ(jsString("a\"b\\c\nd</script>ñ═"),
+              "\"a\\\"b\\\\c\\nd\\u003C/script>\\u00F1\\u2550\"");
 }
 
 TEST(Site, LinkCheckFindsEveryBadLink) {
@@ -210,12 +214,14 @@ TEST(Site, LinkCheckFindsEveryBadLink) {
 
 TEST(Site, TheToolRefusesAnUnresolvedRelatedTopic) {
     TempDir data, out;
-    put(fs::path(data.path) / "help/HELPCLIP.txt", "@topic Uno\n@see Dos, Tres\nuno\n@topic Dos\ndos\n");
+    put(fs::path(data.path) / "help/HELPCLIP.txt",
+        "@topic Uno\n@see Dos, Tres\nuno\n@topic Dos\ndos\n");
     std::string site = out.path + "/site";
     std::string err;
     EXPECT_EQ(runTool("html " + data.path + " " + site, err), 1);
-    EXPECT_NE(err.find(data.path + "/help/HELPCLIP.txt:2: @see names no topic of HELPCLIP: \"Tres\""),
-              std::string::npos)
+    EXPECT_NE(
+        err.find(data.path + "/help/HELPCLIP.txt:2: @see names no topic of HELPCLIP: \"Tres\""),
+        std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(site));
 }

@@ -17,10 +17,9 @@ std::string colours(const char* spec) {
 }  // namespace
 
 std::string vgaColour(int n) {
-    static const char* const kRgb[16] = {"#000000", "#0000AA", "#00AA00", "#00AAAA",
-                                         "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-                                         "#555555", "#5555FF", "#55FF55", "#55FFFF",
-                                         "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+    static const char* const kRgb[16] = {
+        "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+        "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
     return kRgb[n & 0x0F];
 }
 

@@ -50,16 +50,26 @@ std::vector<TextRun> splitRuns(const std::string& cLine) {
 
 const char* runColour(char code) {
     switch (code) {
-        case '1': return "N/W,W+/N";
-        case '2': return "N/W";
-        case '3': return "GR+/W";
-        case '4': return "W+/N";
-        case '5': return "W+/R";
-        case '6': return "BG+/N";
-        case '7': return "W+/G";
-        case '8': return "W+/RB";
-        case '9': return "W+/B";
-        default: return kPlain;
+        case '1':
+            return "N/W,W+/N";
+        case '2':
+            return "N/W";
+        case '3':
+            return "GR+/W";
+        case '4':
+            return "W+/N";
+        case '5':
+            return "W+/R";
+        case '6':
+            return "BG+/N";
+        case '7':
+            return "W+/G";
+        case '8':
+            return "W+/RB";
+        case '9':
+            return "W+/B";
+        default:
+            return kPlain;
     }
 }
 
@@ -79,12 +89,23 @@ std::string htmlEscape(const std::string& utf8) {
     out.reserve(utf8.size());
     for (char c : utf8) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

@@ -40,14 +40,16 @@ std::string document(const std::string& title, const std::string& up, const std:
            scripts + "</body>\n</html>\n";
 }
 
-std::string title(const HelpTopic& t) { return htmlText(trimmedTitle(t.titulo)); }
+std::string title(const HelpTopic& t) {
+    return htmlText(trimmedTitle(t.titulo));
+}
 
 std::string subjectList(const std::vector<SiteSubject>& subjects, const std::string& group) {
     std::string out = "<ul class=\"materias\">\n";
     for (const auto& s : subjects) {
         if (s.group != group) continue;
-        out += "<li><a href=\"" + s.table + "/index.html\">" + htmlEscape(s.label) + "</a> <span class=\"cuenta\">(" +
-               std::to_string(s.source->topics.size()) +
+        out += "<li><a href=\"" + s.table + "/index.html\">" + htmlEscape(s.label) +
+               "</a> <span class=\"cuenta\">(" + std::to_string(s.source->topics.size()) +
                (s.source->topics.size() == 1 ? " tema" : " temas") + ")</span></li>\n";
     }
     return out + "</ul>\n";
