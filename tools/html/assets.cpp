@@ -70,22 +70,10 @@ std::string siteScript() {
 (function () {
   "use strict";
 
-  // Case and accents aside, one character for one, so positions hold;
-  // the tilde of the n stays.
-  var folded = {};
-  function foldChar(c) {
-    var f = folded[c];
-    if (f === undefined) {
-      f = c.toLowerCase();
-      if (f !== "\u00f1") f = f.normalize("NFD").charAt(0);
-      folded[c] = f;
-    }
-    return f;
-  }
+  // Case and accents aside; the tilde of the n stays.
   function fold(s) {
-    var out = "";
-    for (var i = 0; i < s.length; i++) out += foldChar(s.charAt(i));
-    return out;
+    return s.toLowerCase().normalize("NFD").replace(/n\u0303/g, "\u00f1")
+        .replace(/[\u0300-\u036f]/g, "");
   }
   function hasCapital(s) { return s !== s.toLowerCase(); }
 
