@@ -69,8 +69,11 @@ int html(const std::string& dataDir, const std::string& siteDir) {
     Diagnostics diag;
     Loaded l = load(dataDir, diag);
     if (!diag.ok()) return report(diag);
+    auto problems = checkTableNames(l.help);
+    for (const auto& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) return 1;
     SiteFiles site = buildSite(l.help);
-    auto problems = checkLinks(site);
+    problems = checkLinks(site);
     for (const auto& p : problems) std::cerr << p << "\n";
     if (!problems.empty()) return 1;
     writeSite(site, siteDir);

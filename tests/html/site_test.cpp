@@ -226,6 +226,19 @@ TEST(Site, TheToolRefusesAnUnresolvedRelatedTopic) {
     EXPECT_FALSE(fs::exists(site));
 }
 
+TEST(Site, TheToolRefusesATableNameThatIsNoAddress) {
+    TempDir data, out;
+    put(fs::path(data.path) / "help/A\"B.txt", "@topic Uno\nuno\n");
+    put(fs::path(data.path) / "help/OK_1.txt", "@topic Uno\nuno\n");
+    std::string err;
+    EXPECT_EQ(runTool("html " + data.path + " " + out.path + "/site", err), 1);
+    EXPECT_NE(err.find(data.path + "/help/A\"B.txt: the table's name becomes a folder"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("OK_1"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(out.path + "/site"));
+}
+
 TEST(Site, WrittenWholeTheSameBytesEachTime) {
     TempDir out;
     std::string site = out.path + "/site";

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -44,6 +45,19 @@ std::vector<SiteSubject> siteSubjects(const std::vector<HelpSource>& sources) {
               [](const HelpSource* a, const HelpSource* b) { return a->name < b->name; });
     for (const auto* src : others) add(*src, "Otras materias", src->name);
     return out;
+}
+
+std::vector<std::string> checkTableNames(const std::vector<HelpSource>& sources) {
+    std::vector<std::string> problems;
+    for (const auto& src : sources) {
+        bool ok = !src.name.empty();
+        for (unsigned char c : src.name) ok = ok && (std::isalnum(c) || c == '_' || c == '-');
+        if (!ok)
+            problems.push_back((src.files.empty() ? src.name : src.files.front()) +
+                               ": the table's name becomes a folder and an address of the site: "
+                               "letters, digits, '_' and '-' only");
+    }
+    return problems;
 }
 
 SiteFiles buildSite(const std::vector<HelpSource>& sources) {

@@ -25,6 +25,9 @@ using SiteFiles = std::map<std::string, std::string>;
 // The subjects that have a source, in menu order; tables the menus do not
 // name follow in name order.
 std::vector<SiteSubject> siteSubjects(const std::vector<HelpSource>& sources);
+// "file: reason" for each table whose name cannot be a folder of the site
+// as it stands: letters, digits, '_' and '-' only.
+std::vector<std::string> checkTableNames(const std::vector<HelpSource>& sources);
 // Every page, the style sheet, the script and the search index.
 SiteFiles buildSite(const std::vector<HelpSource>& sources);
 // "page: reason" for every link that leaves the site or finds no file or
