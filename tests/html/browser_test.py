@@ -124,6 +124,7 @@ class WithScripts(unittest.TestCase):
         self.assertEqual(self.results(), [("HELPCLIP/introduccion.html#l5", line),
                                           ("COMANDOS/use.html#l3", line)])
         self.assertIn("2 líneas en 2 temas", d.find_element(By.ID, "estado").text)
+        self.assertTrue(d.current_url.endswith("/buscar.html?q=linea%20compartida"))
         # The hit opens its topic with the line marked as the viewer's bar.
         self.follow(d.find_elements(By.CSS_SELECTOR, "#resultados a")[1], "/COMANDOS/use.html#l3")
         self.assertEqual(self.h1(), "USE")

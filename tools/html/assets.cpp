@@ -166,6 +166,10 @@ std::string siteScript() {
     form.addEventListener("submit", function (ev) {
       ev.preventDefault();
       show(index, box.value.trim());
+      // The address names the search, so it can be kept or passed on.
+      try {
+        history.replaceState(null, "", "?q=" + encodeURIComponent(box.value.trim()));
+      } catch (e) { /* some browsers refuse it for local files */ }
     });
     show(index, box.value.trim());
   }
