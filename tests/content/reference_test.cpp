@@ -176,6 +176,67 @@ TEST(Reference, EveryFunctionOnceAndInAlphabeticalOrder) {
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), must)) << must;
 }
 
+struct Section {
+    const char* name;
+    bool required;
+};
+
+// The sections each reference promises in its first topic, in order.
+const std::map<std::string, std::vector<Section>>& promisedSections() {
+    static const std::map<std::string, std::vector<Section>> s = {
+        {"FUNCIONS",
+         {{"Sintaxis", true}, {"Argumentos", true}, {"Devuelve", true}, {"Descripción", true},
+          {"Notas", false}, {"Ejemplo", true}, {"Fichero de cabecera", false}}},
+        {"COMANDOS",
+         {{"Sintaxis", true}, {"Argumentos", true}, {"Descripción", true}, {"Notas", false},
+          {"Ejemplo", true}, {"Véase también", true}, {"Fichero de cabecera", false}}}};
+    return s;
+}
+
+TEST(Reference, EveryTopicHasItsSectionsInOrder) {
+    for (const auto& [table, sections] : promisedSections()) {
+        auto all = topics(table);
+        ASSERT_GT(all.size(), 100u) << table;
+        std::string intro;
+        for (const auto& l : all[0].lines) intro += l + "\n";
+        for (const auto& sec : sections)
+            EXPECT_NE(intro.find(sec.name), std::string::npos)
+                << table << ": the first topic does not explain \"" << sec.name << "\"";
+        for (size_t i = 1; i < all.size(); ++i) {
+            const auto& t = all[i];
+            std::vector<size_t> found;  // index into sections, in text order
+            std::map<size_t, size_t> bodyLines, codeLines;
+            for (const auto& l : t.lines) {
+                bool heading = false;
+                for (size_t k = 0; k < sections.size(); ++k)
+                    if (l == std::string("^9 ") + sections[k].name + " ^Z") {
+                        found.push_back(k);
+                        heading = true;
+                    }
+                if (heading || found.empty() || ALLTRIM(l).empty()) continue;
+                ++bodyLines[found.back()];
+                if (l.rfind("^4", 0) == 0) ++codeLines[found.back()];
+            }
+            EXPECT_TRUE(std::is_sorted(found.begin(), found.end()) &&
+                        std::adjacent_find(found.begin(), found.end()) == found.end())
+                << table << " / " << t.title << ": sections out of order or twice";
+            for (size_t k = 0; k < sections.size(); ++k) {
+                bool has = std::find(found.begin(), found.end(), k) != found.end();
+                if (sections[k].required)
+                    EXPECT_TRUE(has) << table << " / " << t.title << ": no section "
+                                     << sections[k].name;
+                if (has)
+                    EXPECT_GT(bodyLines[k], 0u) << table << " / " << t.title << ": empty section "
+                                                << sections[k].name;
+            }
+            size_t example = 0;
+            while (example < sections.size() && std::string(sections[example].name) != "Ejemplo")
+                ++example;
+            EXPECT_GT(codeLines[example], 0u) << table << " / " << t.title << ": an example without code";
+        }
+    }
+}
+
 TEST(Reference, EveryCommandOnceAndInAlphabeticalOrder) {
     std::vector<std::string> t = titles("COMANDOS");
     ASSERT_GT(t.size(), 100u);
