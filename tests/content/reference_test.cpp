@@ -253,9 +253,56 @@ TEST(Reference, EveryCommandOnceAndInAlphabeticalOrder) {
 
 TEST(Lessons, EachLessonHasItsTopics) {
     const std::map<std::string, size_t> least = {
-        {"HELPCLIP", 20}, {"OOPS", 12},     {"GET", 12},     {"ERROR", 10},
-        {"TBROWSE", 20},  {"REDLOCAL", 12}, {"FIVEWIN", 12}, {"DORVAN", 10}};
+        {"HELPCLIP", 20}, {"OOPS", 12},     {"GET", 12},     {"ERROR", 25},
+        {"TBROWSE", 20},  {"REDLOCAL", 12}, {"FIVEWIN", 25}, {"DORVAN", 10}};
     for (const auto& [table, n] : least) EXPECT_GE(titles(table).size(), n) << table;
+}
+
+// A lesson closes with its exercises ("^9 Ejercicio N ^Z" headings), then
+// one worked solution per exercise, each reachable from the exercises.
+TEST(Lessons, EachLessonEndsWithExercisesAndTheirSolutions) {
+    const std::string exercises = "Ejercicios de la lección";
+    const std::regex heading(R"(^\^9 Ejercicio ([0-9]+) \^Z$)");
+    for (const char* table : {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL", "FIVEWIN"}) {
+        auto all = topics(table);
+        auto at = std::find_if(all.begin(), all.end(),
+                               [&](const SourceTopic& t) { return t.title == exercises; });
+        ASSERT_NE(at, all.end()) << table << ": no topic \"" << exercises << "\"";
+        std::vector<int> numbers;
+        for (const auto& l : at->lines) {
+            std::smatch m;
+            if (std::regex_match(l, m, heading)) numbers.push_back(std::stoi(m[1]));
+        }
+        EXPECT_GE(numbers.size(), 3u) << table << ": fewer than three exercises";
+        for (size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i], static_cast<int>(i + 1)) << table << ": exercises not numbered 1, 2, 3...";
+        std::map<int, const SourceTopic*> solutions;
+        for (auto t = at + 1; t != all.end(); ++t) {
+            std::smatch m;
+            static const std::regex title(R"(^Solución ([0-9]+): \S.*$)");
+            if (!std::regex_match(t->title, m, title)) {
+                ADD_FAILURE() << table << " / " << t->title << ": not a solution, yet after the exercises";
+                continue;
+            }
+            solutions[std::stoi(m[1])] = &*t;
+            EXPECT_TRUE(!t->see.empty() && t->see.front() == exercises)
+                << table << " / " << t->title << ": its related topics do not start with \""
+                << exercises << "\"";
+        }
+        for (int n : numbers) {
+            auto s = solutions.find(n);
+            if (s == solutions.end()) {
+                ADD_FAILURE() << table << ": exercise " << n << " has no topic \"Solución " << n << ": ...\"";
+                continue;
+            }
+            EXPECT_TRUE(std::find(at->see.begin(), at->see.end(), s->second->title) != at->see.end())
+                << table << ": exercise " << n << "'s solution \"" << s->second->title
+                << "\" is not linked from \"" << exercises << "\"";
+        }
+        for (const auto& [n, t] : solutions)
+            EXPECT_TRUE(std::find(numbers.begin(), numbers.end(), n) != numbers.end())
+                << table << " / " << t->title << ": solves no exercise";
+    }
 }
 
 TEST(Terminology, NoRejectedVariantInTheCourse) {
