@@ -263,7 +263,8 @@ TEST(Lessons, EachLessonHasItsTopics) {
 TEST(Lessons, EachLessonEndsWithExercisesAndTheirSolutions) {
     const std::string exercises = "Ejercicios de la lección";
     const std::regex heading(R"(^\^9 Ejercicio ([0-9]+) \^Z$)");
-    for (const char* table : {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL", "FIVEWIN"}) {
+    for (const char* table :
+         {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL", "FIVEWIN"}) {
         auto all = topics(table);
         auto at = std::find_if(all.begin(), all.end(),
                                [&](const SourceTopic& t) { return t.title == exercises; });
@@ -275,13 +276,15 @@ TEST(Lessons, EachLessonEndsWithExercisesAndTheirSolutions) {
         }
         EXPECT_GE(numbers.size(), 3u) << table << ": fewer than three exercises";
         for (size_t i = 0; i < numbers.size(); ++i)
-            EXPECT_EQ(numbers[i], static_cast<int>(i + 1)) << table << ": exercises not numbered 1, 2, 3...";
+            EXPECT_EQ(numbers[i], static_cast<int>(i + 1))
+                << table << ": exercises not numbered 1, 2, 3...";
         std::map<int, const SourceTopic*> solutions;
         for (auto t = at + 1; t != all.end(); ++t) {
             std::smatch m;
             static const std::regex title(R"(^Solución ([0-9]+): \S.*$)");
             if (!std::regex_match(t->title, m, title)) {
-                ADD_FAILURE() << table << " / " << t->title << ": not a solution, yet after the exercises";
+                ADD_FAILURE() << table << " / " << t->title
+                              << ": not a solution, yet after the exercises";
                 continue;
             }
             solutions[std::stoi(m[1])] = &*t;
@@ -292,10 +295,12 @@ TEST(Lessons, EachLessonEndsWithExercisesAndTheirSolutions) {
         for (int n : numbers) {
             auto s = solutions.find(n);
             if (s == solutions.end()) {
-                ADD_FAILURE() << table << ": exercise " << n << " has no topic \"Solución " << n << ": ...\"";
+                ADD_FAILURE() << table << ": exercise " << n << " has no topic \"Solución " << n
+                              << ": ...\"";
                 continue;
             }
-            EXPECT_TRUE(std::find(at->see.begin(), at->see.end(), s->second->title) != at->see.end())
+            EXPECT_TRUE(std::find(at->see.begin(), at->see.end(), s->second->title) !=
+                        at->see.end())
                 << table << ": exercise " << n << "'s solution \"" << s->second->title
                 << "\" is not linked from \"" << exercises << "\"";
         }
