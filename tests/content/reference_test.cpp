@@ -253,7 +253,7 @@ TEST(Reference, EveryCommandOnceAndInAlphabeticalOrder) {
 
 TEST(Lessons, EachLessonHasItsTopics) {
     const std::map<std::string, size_t> least = {
-        {"HELPCLIP", 20}, {"OOPS", 12},     {"GET", 12},     {"ERROR", 25},
+        {"HELPCLIP", 70}, {"OOPS", 12},     {"GET", 12},     {"ERROR", 25},
         {"TBROWSE", 20},  {"REDLOCAL", 12}, {"FIVEWIN", 25}, {"DORVAN", 10}};
     for (const auto& [table, n] : least) EXPECT_GE(titles(table).size(), n) << table;
 }
