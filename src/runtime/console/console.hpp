@@ -89,6 +89,9 @@ double SECONDSMONO();                   // monotonic seconds, for time limits
 // Presents the screen and blocks until input arrives or nSecs pass. Input is
 // queued (keys to the type-ahead, mouse to the driver), not consumed.
 void WAITINPUT(double nSecs);
+// Presents and waits up to nSecs, ending early when a key is queued; the
+// key stays queued.
+void KEYPAUSE(double nSecs);
 
 // --- settings ---------------------------------------------------------------
 enum : int { SET_DATEFORMAT = 4, SET_DEVICE = 20, SET_SCOREBOARD = 32, SET_CENTURY = 5 };
