@@ -46,6 +46,9 @@ void Console::reset() {
     lastPresent = -1;
     lastWaitEnd = -1;
     deferredButtons.reset();
+    pointerReported = false;
+    fieldsTyping = 0;
+    wheelLines = 0;
 }
 
 void Console::settleButtons() {
@@ -60,10 +63,12 @@ void Console::present() {
     f.screen = &screen;
     f.cursorRow = row < 0 ? 0 : (row > MAXROW ? MAXROW : row);
     f.cursorCol = col < 0 ? 0 : (col > MAXCOL ? MAXCOL : col);
-    f.cursorVisible = cursorShape != 0;
+    // SETCURSOR keeps its state for the routines that ask; on screen the
+    // cursor marks only the place where the user types.
+    f.cursorVisible = cursorShape != 0 && fieldsTyping > 0;
     f.blink = blink;
     f.glyphs = &glyphs;
-    if (display().hasMouse() && mouse.hideCount >= 0) {
+    if (display().hasMouse() && mouse.hideCount >= 0 && pointerReported) {
         f.pointerRow = mouse.y / 8;
         f.pointerCol = mouse.x / 8;
     }
@@ -93,6 +98,9 @@ void Console::file(const InputEvent& ev) {
             break;
         case InputEvent::Type::Mouse: {
             if (!display().hasMouse()) break;
+            pointerReported = true;
+            if (ev.wheel != 0 && wheelLines > 0)
+                for (int i = 0; i < wheelLines; ++i) typeahead.push_back(ev.wheel < 0 ? K_UP : K_DOWN);
             int r = ev.row < 0 ? 0 : (ev.row > MAXROW ? MAXROW : ev.row);
             int c = ev.col < 0 ? 0 : (ev.col > MAXCOL ? MAXCOL : ev.col);
             // A report inside the cell the driver already has keeps its sub-cell units.

@@ -571,7 +571,9 @@ void KeyDecoder::mouseReport(int b, int x, int y, bool release) {
     const int btn = b & 3;
     static constexpr int kBit[3] = {1, 4, 2};  // left, middle, right
     if (b & 64) {
-        // Wheel: only the position counts.
+        // Wheel: 64 a notch up, 65 down; the sideways ones only move.
+        if (btn == 0) ev.wheel = -1;
+        if (btn == 1) ev.wheel = 1;
     } else if (release) {
         if (btn == 3) {
             buttons_ = 0;

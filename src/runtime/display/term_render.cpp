@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/display/pointer.hpp"
+
 namespace dorvan {
 
 namespace {
@@ -116,9 +118,7 @@ void TermRenderer::render(const Frame& f, std::string& out) {
             : -1;
     for (int i = 0; i < kRows * kCols; ++i) {
         const Cell& c = f.screen->cells[i];
-        // The DOS driver's default text pointer (screen mask 77FFh, cursor mask
-        // 7700h): intensity and blink cleared, then both colours inverted.
-        const uint8_t attr = i == pointer ? static_cast<uint8_t>((c.attr & 0x77) ^ 0x77) : c.attr;
+        const uint8_t attr = i == pointer ? pointerAttr(c.attr) : c.attr;
         want[i] = Shown{c.ch, lookOf(attr, f.blink)};
     }
     if (!f.cursorVisible && cursorShown_ != 0) {
