@@ -220,9 +220,9 @@ TEST_F(ButtonTest, PauseLastsWhileNoKeyComesAndAKeyEndsItAndIsKept) {
 // of the screen as it was with the bar at rest.
 TEST_F(ButtonTest, PressedButtonLeavesEveryNeighbourAsItWas) {
     const std::vector<ButtonRecord> bar = {
-        {20, 7, "  ^< <  ", std::nullopt},   {20, 16, "  ^> >  ", std::nullopt},
-        {20, 25, " ^Indice ", std::nullopt}, {20, 35, " ^Print  ", std::nullopt},
-        {20, 45, " ^Texto ", std::nullopt},  {20, 54, " ^Buscar ", std::nullopt},
+        {20, 7, "  ^< <  ", std::nullopt},      {20, 16, "  ^> >  ", std::nullopt},
+        {20, 25, " ^Indice ", std::nullopt},    {20, 35, " ^Print  ", std::nullopt},
+        {20, 45, " ^Texto ", std::nullopt},     {20, 54, " ^Buscar ", std::nullopt},
         {20, 64, " ^Adem\xA0s ", std::nullopt},
     };
     for (int look = 0; look < 4; ++look) {

@@ -131,16 +131,15 @@ TEST_F(Help, WheelScrollsTheIndexAndTheTextThreeLinesANotch) {
     std::string message;
     hd->move(10, 20).wheel(10, 20, 1).wheel(10, 20, 1).wheel(10, 20, -1);  // index: topic 4
     hd->key(K_ENTER).check(note);
-    hd->wheel(10, 20, 1).check(note);                        // 4-14
-    hd->wheel(10, 20, 1).wheel(10, 20, 1).check(note);       // 10-20
-    hd->wheel(10, 20, -1).check(note);                       // 7-17
-    hd->key(K_RIGHT).wheel(10, 20, 1).check([&](const Frame& f) {
-        message = RTRIM(rowText(*f.screen, 24, 0, 80));
-    });
+    hd->wheel(10, 20, 1).check(note);                   // 4-14
+    hd->wheel(10, 20, 1).wheel(10, 20, 1).check(note);  // 10-20
+    hd->wheel(10, 20, -1).check(note);                  // 7-17
+    hd->key(K_RIGHT).wheel(10, 20, 1).check(
+        [&](const Frame& f) { message = RTRIM(rowText(*f.screen, 24, 0, 80)); });
     hd->key(K_ESC).key(K_ESC);  // the bar, then the text
     HLPMANAGER("CURSO");
-    EXPECT_EQ(views, (std::vector<std::pair<int, int>>{
-                         {401, 411}, {404, 414}, {410, 420}, {407, 417}}));
+    EXPECT_EQ(views,
+              (std::vector<std::pair<int, int>>{{401, 411}, {404, 414}, {410, 420}, {407, 417}}));
     EXPECT_EQ(message, RTRIM(PADC("Ir al tema anterior", 80)));
     EXPECT_TRUE(hd->tones().empty());
     EXPECT_TRUE(hd->scriptDone());
@@ -201,8 +200,10 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
 TEST_F(Help, CursorShowsOnlyWhileTypingTheSearchText) {
     makeTable({{"Uno", numbered(3), ""}});
     std::vector<std::pair<bool, std::pair<int, int>>> seen;
-    auto note = [&](const Frame& f) { seen.push_back({f.cursorVisible, {f.cursorRow, f.cursorCol}}); };
-    hd->check(note).key(K_ENTER).check(note);       // index, text
+    auto note = [&](const Frame& f) {
+        seen.push_back({f.cursorVisible, {f.cursorRow, f.cursorCol}});
+    };
+    hd->check(note).key(K_ENTER).check(note);           // index, text
     hd->key(K_RIGHT).check(note).key('B').check(note);  // bar, field
     hd->text("ab").check(note).key(K_ESC).check(note);  // typing, back in the text
     hd->key(K_ESC);

@@ -230,11 +230,11 @@ TEST(Keys, MouseReportsTrackPointerAndButtons) {
         {"\x1b[<1;1;1M", 0, 0, 4, false},     // middle press
         {"\x1b[<1;1;1m", 0, 0, 0, false},
         {"\x1b[<64;200;90M", 89, 199, 0, false, -1},  // wheel up, in the terminal's cells
-        {"\x1b[<65;3;4M", 3, 2, 0, false, 1},          // wheel down
-        {"\x1b[<66;3;4M", 3, 2, 0, false, 0},          // sideways: a move only
-        {"\x1b[<64;3;4m", 3, 2, 0, false, 0},          // the release some send: no notch
-        {"\x1b[M @%", 4, 31, 1, true},           // X10 form: left press at 32,5
-        {"\x1b[M#@%", 4, 31, 0, false},          // X10 release
+        {"\x1b[<65;3;4M", 3, 2, 0, false, 1},         // wheel down
+        {"\x1b[<66;3;4M", 3, 2, 0, false, 0},         // sideways: a move only
+        {"\x1b[<64;3;4m", 3, 2, 0, false, 0},         // the release some send: no notch
+        {"\x1b[M @%", 4, 31, 1, true},                // X10 form: left press at 32,5
+        {"\x1b[M#@%", 4, 31, 0, false},               // X10 release
     };
     for (const auto& s : steps) {
         auto evs = decodeAll(d, s.bytes, false);

@@ -201,7 +201,8 @@ TEST(Terminal, SettingsFromTheEnvironment) {
         // 8 colours in terminfo: the palette is set, and with it the 16-colour forms.
         {"xterm", "", "", "", "100", ColorMode::Ansi16, true, 100, false, "", true},
         {"xterm", "", "", "", "", ColorMode::Ansi8, true, 25, false, "0", false},
-        {"xterm-256color", "truecolor", "16", "0", "x", ColorMode::Ansi16, false, 25, false, "", true},
+        {"xterm-256color", "truecolor", "16", "0", "x", ColorMode::Ansi16, false, 25, false, "",
+         true},
         {"tmux-256color", "", "direct", "", "", ColorMode::Direct, true, 25},
         {"vt100", "", "", "", "", ColorMode::Mono, false, 25},
         {"linux", "", "", "", "", ColorMode::Ansi8, true, 25},
@@ -352,8 +353,8 @@ TEST(Terminal, SizesFromTheStartNoticeThenCentred) {
             EXPECT_EQ(vt.at(z.originRow + 3, z.originCol + 80), test::VtCell{});
         }
         // The screen's cell (4, 9) is the terminal's (origin + 4, origin + 9).
-        p.type("\x1b[<0;" + std::to_string(z.originCol + 10) + ";" + std::to_string(z.originRow + 5) +
-               "M");
+        p.type("\x1b[<0;" + std::to_string(z.originCol + 10) + ";" +
+               std::to_string(z.originRow + 5) + "M");
         ASSERT_TRUE(d->waitEvent(ev, 1));
         EXPECT_EQ(ev.type, InputEvent::Type::Mouse);
         EXPECT_EQ(ev.row, 4);
