@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev
   # The end-to-end test in a real xterm on a virtual X server.
   xvfb xterm xdotool x11-apps xfonts-base
+  # The web edition's tests: a real browser and an HTML5 validator.
+  chromium chromium-driver python3-selenium tidy
 )
 missing=()
 for p in "${packages[@]}"; do
