@@ -184,9 +184,24 @@ split_escape)
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
     tmux -L "$sock" send-keys M-l
     wait_text "1 - Programación Estructurada"
-    tmux -L "$sock" send-keys Escape
-    sleep 0.05
-    tmux -L "$sock" send-keys -l "[B"
+    # The pieces must really come about 50 ms apart: on a machine so busy
+    # that they did not, the pull-down is opened again and the try repeated.
+    for try in 1 2 3; do
+        t0=$(date +%s%N)
+        tmux -L "$sock" send-keys Escape
+        sleep 0.05
+        tmux -L "$sock" send-keys -l "[B"
+        gap=$((($(date +%s%N) - t0) / 1000000))
+        [ "$gap" -lt 150 ] && break
+        [ "$try" = 3 ] && fail "the pieces never came less than 150 ms apart"
+        sleep 0.5
+        if pane | grep -qF "1 - Programación Estructurada"; then
+            tmux -L "$sock" send-keys Up
+        else
+            tmux -L "$sock" send-keys M-l
+        fi
+        wait_text "Lecciones de Programación Estructurada"
+    done
     wait_text "Lecciones de Programación OOPS"
     got=$(row 3)
     [ "${got:10:40}" = "│ 1 - Programación Estructurada        │" ] || fail "pull-down closed: row 3 is '$got'"
