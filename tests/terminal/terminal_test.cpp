@@ -280,12 +280,20 @@ TEST(Terminal, SequenceSplitByALinkStillDecodes) {
         auto d = makeTerminalDisplay(s, error);
         ASSERT_TRUE(d) << error;
         InputEvent ev;
-        p.type("\x1b");
-        const bool early = d->waitEvent(ev, 0.05);
-        p.type("[B");
         std::vector<int> keys;
-        if (early) keys.push_back(ev.key);
-        while (d->waitEvent(ev, 0.3)) keys.push_back(ev.key);
+        // A machine so busy that the pieces came far more than 50 ms apart
+        // proves nothing: try again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            keys.clear();
+            const double t0 = d->monotonic();
+            p.type("\x1b");
+            const bool early = d->waitEvent(ev, 0.05);
+            const double gap = d->monotonic() - t0;
+            p.type("[B");
+            if (early) keys.push_back(ev.key);
+            while (d->waitEvent(ev, 0.3)) keys.push_back(ev.key);
+            if (gap < 0.15) break;
+        }
         if (remote)
             EXPECT_EQ(keys, std::vector<int>{K_DOWN});
         else
