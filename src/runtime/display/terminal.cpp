@@ -213,7 +213,7 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     // --- how to drive it
     TermSequences seq;
     const TermInfo* ti = &info;
-    seq.cup = [ti](int r, int c) { return ti->cup(r, c); };  // the renderer adds its origin
+    seq.cup = [ti](int r, int c) { return ti->cup(r, c); };
     if (auto s = info.str("clear"); !s.empty()) seq.clear = s;
     if (auto s = info.str("sgr0"); !s.empty()) seq.sgr0 = s;
     if (auto s = info.str("cnorm"); !s.empty()) seq.showCursor = s;
