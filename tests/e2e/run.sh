@@ -177,6 +177,32 @@ lesson_open)
     wait_text "Lecciones de Programación en CA-Clipper"
     pane | grep -qF "Help Guides" && fail "the course window is still there"
     ;;
+cursor_hidden)
+    # The cursor marks nothing outside a field: hidden after " No " to the
+    # exit question, shown again once the program has ended.
+    start "'$bin'; echo \$? > rc"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys Enter
+    wait_text "1 - Salir"
+    tmux -L "$sock" send-keys Enter
+    wait_text "Quiere Salir del Programa"
+    tmux -L "$sock" send-keys N
+    for _ in $(seq 50); do
+        pane | grep -qF "Quiere Salir" || break
+        sleep 0.1
+    done
+    pane | grep -qF "Quiere Salir" && fail "the question stayed"
+    sleep 0.2
+    [ "$(flag cursor_flag)" = 0 ] || fail "cursor shown on the bar at $(flag cursor_y),$(flag cursor_x)"
+    tmux -L "$sock" send-keys M-l
+    wait_text "1 - Programación Estructurada"
+    tmux -L "$sock" send-keys Escape
+    sleep 0.3
+    [ "$(flag cursor_flag)" = 0 ] || fail "cursor shown after Esc in the pull-down"
+    tmux -L "$sock" send-keys Escape
+    wait_file "$work/rc"
+    [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden after the end"
+    ;;
 split_escape)
     # Over SSH the rest of a sequence may come 50 ms after its Esc: still
     # Down in the pull-down, not Esc that closes it.
