@@ -177,6 +177,24 @@ lesson_open)
     wait_text "Lecciones de Programación en CA-Clipper"
     pane | grep -qF "Help Guides" && fail "the course window is still there"
     ;;
+signals)
+    # A signal whose default ends the process leaves the terminal as it was.
+    for sig in USR1 USR2 PIPE ALRM TERM; do
+        rm -f "$work"/before "$work"/after "$work"/rc
+        tmux -L "$sock" kill-server 2>/dev/null
+        start "stty -g > before; '$bin'; echo \$? > rc; stty -g > after"
+        wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+        shell=$(flag pane_pid)
+        pid=$(pgrep -P "$shell" -x dorvan) || fail "$sig: no program under the pane's shell"
+        kill -s "$sig" "$pid"
+        wait_file "$work/after"
+        want=$((128 + $(kill -l "$sig")))
+        [ "$(cat "$work/rc")" = "$want" ] || fail "$sig: exit code $(cat "$work/rc"), wanted $want"
+        cmp -s "$work/before" "$work/after" || fail "$sig: terminal modes differ"
+        [ "$(flag mouse_any_flag)" = 0 ] || fail "$sig: mouse reporting left on"
+        [ "$(flag cursor_flag)" = 1 ] || fail "$sig: cursor left hidden"
+    done
+    ;;
 *)
     echo "unknown check $check"
     exit 2
