@@ -1,6 +1,9 @@
 #include "runtime/tables/table.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -44,6 +47,22 @@ uint32_t memoBlockOf(std::string_view raw) {
     return any ? static_cast<uint32_t>(v) : 0;
 }
 
+// Bytes after the counted records (an append cut short before it counted
+// its record) would be one more record to another reader: they go, and the
+// end-of-file mark stands right after the last record.
+void cutTrailingBytes(const FileHandle& f, const std::string& name, const DbfHeader& h) {
+    const uint64_t end = h.headerLen + static_cast<uint64_t>(h.count) * h.recordLen;
+    const uint64_t size = fileSize(f, name);
+    if (size <= end) return;
+    char mark = 0;
+    readAt(f, name, end, &mark, 1);
+    if (size == end + 1 && mark == '\x1A') return;
+    if (::ftruncate(f.fd(), static_cast<off_t>(end)) != 0)
+        throwWriteError(name, dosErrorFromErrno(errno));
+    writeAt(f, name, end, "\x1A", 1);
+    syncFile(f, name);
+}
+
 }  // namespace
 
 std::string resolveTableFile(const std::string& cName, const std::string& cExt) {
@@ -68,7 +87,10 @@ void Table::open(const std::string& cFile, bool lShared, bool lReadOnly) {
     std::string name = baseName(path);
     FileHandle f = openTableFile(path, lReadOnly, lShared ? LockKind::Shared : LockKind::Exclusive);
     DbfHeader h = readDbfHeader(f, name);
-    if (!lShared && !lReadOnly) removeStaleReplacements(path);
+    if (!lShared && !lReadOnly) {
+        removeStaleReplacements(path);
+        cutTrailingBytes(f, name, h);
+    }
     MemoFile memo;
     if (h.hasMemo()) {
         auto dot = path.find_last_of('.');
