@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/console/strings.hpp"
+#include "runtime/tables/ntx_file.hpp"
 #include "runtime/tables/table.hpp"
 #include "table_fixture.hpp"
 
@@ -238,6 +240,79 @@ TEST(TrailingBytes, AreCutOnTheNextExclusiveOpen) {
         ASSERT_EQ(t.lastRec(), 3u) << c.what;
         t.goTo(3);
         EXPECT_EQ(t.getText(0), "tres    ") << c.what;
+    }
+}
+
+// Names in the order the table walks them, from the top.
+std::vector<std::string> walked(Table& t) {
+    std::vector<std::string> v;
+    for (t.goTop(); !t.eof(); t.skip(1)) v.push_back(RTRIM(t.getText(0)));
+    return v;
+}
+
+NtxContents indexOnDisk(const std::string& path) {
+    FileHandle f = openTableFile(path, true, LockKind::None);
+    return readNtx(f, baseName(path));
+}
+
+TEST(StaleIndex, AKeyThatDisagreesWithItsRecordRebuildsTheIndex) {
+    struct Case {
+        const char* what;
+        std::function<void(TempDir&)> damage;
+        std::vector<std::string> order;  // the true order afterwards
+    };
+    const std::vector<std::string> names = {"ana", "berta", "carla", "dora", "eva"};
+    const Case cases[] = {
+        {"a key changed in the table only",
+         [](TempDir& d) {
+             std::string b = readBytes(d / "T.DBF");
+             size_t at = b.find("berta");
+             ASSERT_NE(at, std::string::npos);
+             b.replace(at, 5, "zoe  ");
+             writeBytes(d / "T.DBF", b);
+         },
+         {"ana", "carla", "dora", "eva", "zoe"}},
+        {"two keys swapped in the index",
+         [](TempDir& d) {
+             NtxContents c = indexOnDisk(d / "T.NTX");
+             std::swap(c.entries[1].recno, c.entries[3].recno);
+             writeBytes(d / "T.NTX", encodeNtx(c.header.expr, c.header.keySize,
+                                              c.header.decimals, c.entries));
+         },
+         {"ana", "berta", "carla", "dora", "eva"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* how : {"walk", "goto"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + how);
+            TempDir dir;
+            testing::makeNames(dir / "T.DBF", names, 8);
+            {
+                Table t;
+                t.open(dir / "T.DBF");
+                t.createIndex(dir / "T.NTX", "NAME");
+            }
+            c.damage(dir);
+            Table t;
+            t.open(dir / "T.DBF");
+            t.setIndex(dir / "T.NTX");
+            // The first read through the index meets the damage.
+            if (std::string(how) == "goto") {
+                t.goTo(2);
+                t.skip(1);
+                t.skip(-1);
+                EXPECT_EQ(t.recNo(), 2u);
+            }
+            EXPECT_EQ(walked(t), c.order);
+            // Backwards too, from the bottom.
+            std::vector<std::string> back;
+            for (t.goBottom(); !t.bof(); t.skip(-1)) back.push_back(RTRIM(t.getText(0)));
+            EXPECT_EQ(back, std::vector<std::string>(c.order.rbegin(), c.order.rend()));
+            // The rebuilt index is on disk.
+            NtxContents now = indexOnDisk(dir / "T.NTX");
+            ASSERT_EQ(now.entries.size(), names.size());
+            for (size_t i = 0; i < now.entries.size(); ++i)
+                EXPECT_EQ(RTRIM(now.entries[i].key), c.order[i]);
+        }
     }
 }
 

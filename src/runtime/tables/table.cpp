@@ -490,7 +490,7 @@ void Table::keyChanged(const std::string& oldRecord) {
 
 // --- navigation ------------------------------------------------------------------
 
-void Table::settle(size_t ordinal) {
+void Table::place(size_t ordinal) {
     if (ordinal >= orderSize()) {
         pos_ = orderSize();
         recno_ = header_.count + 1;
@@ -501,6 +501,27 @@ void Table::settle(size_t ordinal) {
         eof_ = false;
     }
     load();
+}
+
+bool Table::keyStale() const {
+    if (!index_ || eof_ || pos_ >= index_->entries.size()) return false;
+    const IndexEntry& e = index_->entries[pos_];
+    return e.recno == recno_ && index_->expr.eval(rec_) != e.key;
+}
+
+void Table::rebuildIndex() {
+    // The record read through the index does not carry the key the index
+    // gives it: the index is stale, and the table is the truth.
+    buildEntries(*index_);
+    saveIndex();
+}
+
+void Table::settle(size_t ordinal) {
+    place(ordinal);
+    if (keyStale()) {
+        rebuildIndex();
+        place(ordinal);
+    }
 }
 
 void Table::goTop() {
@@ -520,11 +541,14 @@ void Table::goTo(long nRecord) {
         return;
     }
     if (index_) {
-        size_t p = posOf(static_cast<uint32_t>(nRecord));
-        pos_ = p;
-        recno_ = static_cast<uint32_t>(nRecord);
-        eof_ = false;
-        load();
+        for (int pass = 0; pass < 2; ++pass) {
+            pos_ = posOf(static_cast<uint32_t>(nRecord));
+            recno_ = static_cast<uint32_t>(nRecord);
+            eof_ = false;
+            load();
+            if (pass > 0 || !keyStale()) break;
+            rebuildIndex();
+        }
     } else {
         settle(static_cast<size_t>(nRecord - 1));
     }
@@ -541,19 +565,24 @@ void Table::skip(long nRecords) {
         eof_ = bof_ = true;
         return;
     }
-    long long target = static_cast<long long>(pos_) + nRecords;
-    if (nRecords > 0) {
-        bof_ = false;
-        settle(target >= static_cast<long long>(orderSize()) ? orderSize()
-                                                             : static_cast<size_t>(target));
-    } else {
-        if (target < 0) {
-            settle(0);
+    const uint32_t from = recno_;
+    for (int pass = 0; pass < 2; ++pass) {
+        long long target = static_cast<long long>(pos_) + nRecords;
+        if (nRecords > 0) {
+            bof_ = false;
+            place(target >= static_cast<long long>(orderSize()) ? orderSize()
+                                                                : static_cast<size_t>(target));
+        } else if (target < 0) {
+            place(0);
             bof_ = true;
         } else {
-            settle(static_cast<size_t>(target));
+            place(static_cast<size_t>(target));
             bof_ = false;
         }
+        if (pass > 0 || !keyStale()) break;
+        // Move again from the same record in the rebuilt order.
+        rebuildIndex();
+        pos_ = from <= header_.count ? posOf(from) : orderSize();
     }
 }
 
