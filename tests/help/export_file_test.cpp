@@ -1,11 +1,14 @@
 // The topic file under attack: links planted at its name or beside it, and
 // two instances saving the same topic number at once.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -108,14 +111,24 @@ TEST_F(ExportFile, PermissionsOfAnExistingFileAreKept) {
 
 TEST_F(ExportFile, AFailedWriteLeavesTheOldFile) {
     std::ofstream("HG000000.TXT") << "viejo";
-    ASSERT_EQ(chmod(".", 0555), 0);
-    bool denied = access(".", W_OK) != 0;  // root writes anyway
-    if (denied) EXPECT_FALSE(writeFileAtomic("HG000000.TXT", "nuevo"));
-    chmod(".", 0755);
-    if (denied) EXPECT_EQ(contents("HG000000.TXT"), "viejo");
-    // A folder that does not exist is a failure too, for everyone.
+    // A file size limit stands in for a full disk, in a child process.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit small{100, 100};
+        setrlimit(RLIMIT_FSIZE, &small);
+        bool ok = writeFileAtomic("HG000000.TXT", std::string(5000, 'n'));
+        _exit(ok ? 1 : errno == EFBIG ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported written; 2: another error";
+    EXPECT_EQ(contents("HG000000.TXT"), "viejo");
+    // A folder that does not exist is a failure too.
     EXPECT_FALSE(writeFileAtomic("no/such/HG000000.TXT", "nuevo"));
-    EXPECT_EQ(others({"HG000000.TXT"}), std::vector<std::string>{});
+    EXPECT_EQ(others({"HG000000.TXT"}), std::vector<std::string>{}) << "nothing left beside it";
 }
 
 // Two instances saving the same topic number in one folder, many times:
