@@ -181,7 +181,9 @@ signals)
     # A signal whose default ends the process leaves the terminal as it was.
     for sig in USR1 USR2 PIPE ALRM TERM; do
         rm -f "$work"/before "$work"/after "$work"/rc
+        # A server of its own for each round: a stopping one may not be reused.
         tmux -L "$sock" kill-server 2>/dev/null
+        sock="dorvan-e2e-$check-$$-$sig"
         start "stty -g > before; '$bin'; echo \$? > rc; stty -g > after"
         wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
         shell=$(flag pane_pid)
