@@ -177,6 +177,29 @@ lesson_open)
     wait_text "Lecciones de Programación en CA-Clipper"
     pane | grep -qF "Help Guides" && fail "the course window is still there"
     ;;
+browse_failure)
+    # The key-code table with its code field renamed: the browse's failure
+    # report must be on the screen, not only on standard error.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    cp "$data"/* "$work"/
+    python3 - "$work/TECLAS.DBF" <<'PY' || fail "no CODIGO field to rename"
+import sys
+p = sys.argv[1]
+b = open(p, "rb").read()
+head = b[:b.index(b"\r")]
+at = head.index(b"CODIGO\0")
+open(p, "wb").write(b[:at] + b"CODIGX" + b[at + 6:])
+PY
+    start "'$bin' 2> err; echo \$? > rc"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-t 1
+    wait_text "Variable does not exist: CODIGO"
+    pane | grep -qF "Quit" || fail "the report offers no Quit"
+    tmux -L "$sock" send-keys Enter
+    wait_file "$work/rc"
+    [ "$(cat "$work/rc")" = 1 ] || fail "exit code $(cat "$work/rc")"
+    grep -qF "Variable does not exist: CODIGO" "$work/err" || fail "report not on stderr: $(cat "$work/err")"
+    ;;
 signals)
     # A signal whose default ends the process leaves the terminal as it was.
     for sig in USR1 USR2 PIPE ALRM TERM; do
