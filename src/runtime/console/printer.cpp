@@ -229,29 +229,25 @@ public:
     // True once it ended, with its exit status in status.
     bool ended(int& status) {
         if (pid_ <= 0) return true;
-        pid_t r = ::waitpid(pid_, &status, WNOHANG);
-        if (r == pid_) {
-            reaped();
-            return true;
-        }
-        return false;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        forget();
+        return true;
     }
     // Stops the spooler and whatever it started; nothing of it is left.
     void stop() {
         closeInput();
         if (pid_ > 0) {
+            // Its group is still there, even as a zombie: the id is not reused.
             ::kill(-pid_, SIGKILL);
             int status;
             while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
             }
-            reaped();
+            forget();
         }
     }
 
 private:
-    void reaped() {
-        // Its group may outlive it (a script's children): they go too.
-        ::kill(-pid_, SIGKILL);
+    void forget() {
         pid_ = -1;
         if (pidfd_ >= 0) ::close(pidfd_);
         pidfd_ = -1;
