@@ -70,9 +70,8 @@ void HLPPRINT(const std::vector<std::string>& aLines) {
     EJECT();
     SET(SET_DEVICE, "SCREEN");
     // A spooler that keeps the job waiting shows how long it has left.
-    bool ok = printerFlush([](int nSeconds, int nLimit) {
-        TIMEBAR(9, 12, nLimit, nSeconds, "IMPRIMIENDO");
-    });
+    bool ok = printerFlush(
+        [](int nSeconds, int nLimit) { TIMEBAR(9, 12, nLimit, nSeconds, "IMPRIMIENDO"); });
     XRESTSCR();
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO IMPRIMIR"));
     SETCOLOR(saved);

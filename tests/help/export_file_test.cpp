@@ -134,9 +134,7 @@ TEST_F(ExportFile, AFailedWriteLeavesTheOldFile) {
 // Two instances saving the same topic number in one folder, many times:
 // whoever reads the file at any moment finds one topic or the other, whole.
 TEST_F(ExportFile, TwoInstancesSavingAtOnceLeaveOneTopicWhole) {
-    auto topic = [](char c) {
-        return std::vector<std::string>(20, std::string(3000, c));
-    };
+    auto topic = [](char c) { return std::vector<std::string>(20, std::string(3000, c)); };
     auto bytes = [&](char c) {
         std::string s;
         for (const auto& l : topic(c)) s += l + "\r\n";

@@ -105,7 +105,8 @@ TEST_F(Print, ASpoolerThatNeverEndsIsStoppedAtTheLimit) {
     bool reported = false;
     // The topic's bar is done at 1 s; the wait for the spooler starts then.
     hd->after(1 + kSpoolerLimit / 2).check([&](const Frame& f) {
-        if (shows(*f.screen, "IMPRIMIENDO")) percent = std::atoi(rowText(*f.screen, 10, 61, 3).c_str());
+        if (shows(*f.screen, "IMPRIMIENDO"))
+            percent = std::atoi(rowText(*f.screen, 10, 61, 3).c_str());
     });
     hd->after(kSpoolerLimit / 2 + 5).check([&](const Frame& f) {
         reported = shows(*f.screen, "NO SE HA PODIDO IMPRIMIR");
@@ -147,8 +148,8 @@ TEST_F(Print, TheSpoolerDoesNotOutliveTheProgram) {
 TEST_F(Print, ADeviceThatTakesNothingFailsWithoutWaitingForEver) {
     struct Case {
         const char* what;
-        bool reader;        // a reader holds the FIFO open, never reading
-        size_t lines;       // enough lines fill the FIFO
+        bool reader;   // a reader holds the FIFO open, never reading
+        size_t lines;  // enough lines fill the FIFO
     };
     const Case cases[] = {
         {"a FIFO nobody reads", false, 3},
@@ -162,8 +163,9 @@ TEST_F(Print, ADeviceThatTakesNothingFailsWithoutWaitingForEver) {
         setenv("DORVAN_PRINTER", fifo.c_str(), 1);
         attach({});
         bool reported = false;
-        hd->after(3 * kSpoolerLimit).check(
-            [&](const Frame& f) { reported = shows(*f.screen, "NO SE HA PODIDO IMPRIMIR"); });
+        hd->after(3 * kSpoolerLimit).check([&](const Frame& f) {
+            reported = shows(*f.screen, "NO SE HA PODIDO IMPRIMIR");
+        });
         hd->key(K_ENTER);
         HLPPRINT(std::vector<std::string>(c.lines, std::string(60, 'x')));
         EXPECT_TRUE(reported) << c.what;

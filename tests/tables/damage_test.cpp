@@ -63,7 +63,7 @@ protected:
 TEST_F(Memo, ATextWithNoEndIsReadUpToTheLongestString) {
     struct Case {
         const char* what;
-        size_t tail;     // bytes of 'x' after "dos", with no end mark
+        size_t tail;  // bytes of 'x' after "dos", with no end mark
         bool corrupt;
     };
     const Case cases[] = {
@@ -163,7 +163,8 @@ std::string inChild(F&& f) {
     close(out[1]);
     std::string got;
     char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        got.append(buf, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -177,7 +178,7 @@ TEST(SpecialFiles, AFifoInAnyRoleIsAnOpenErrorAtOnce) {
         bool shared, readOnly;
     };
     const Case cases[] = {
-        {"F.DBF", false, false}, {"F.DBF", true, true}, {"F.DBT", false, false},
+        {"F.DBF", false, false}, {"F.DBF", true, true},   {"F.DBT", false, false},
         {"F.DBT", true, true},   {"F.NTX", false, false}, {"F.NTX", true, true},
     };
     for (const auto& c : cases) {
@@ -276,8 +277,8 @@ TEST(StaleIndex, AKeyThatDisagreesWithItsRecordRebuildsTheIndex) {
          [](TempDir& d) {
              NtxContents c = indexOnDisk(d / "T.NTX");
              std::swap(c.entries[1].recno, c.entries[3].recno);
-             writeBytes(d / "T.NTX", encodeNtx(c.header.expr, c.header.keySize,
-                                              c.header.decimals, c.entries));
+             writeBytes(d / "T.NTX",
+                        encodeNtx(c.header.expr, c.header.keySize, c.header.decimals, c.entries));
          },
          {"ana", "berta", "carla", "dora", "eva"}},
     };

@@ -44,9 +44,8 @@ TEST(FuzzReplay, KeptInputsRunCleanThroughReadersAndWriters) {
             }
             int status = 0;
             waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status))
-                << pass << ": ended by signal " << WTERMSIG(status)
-                << (WTERMSIG(status) == SIGALRM ? " (hung)" : "");
+            ASSERT_TRUE(WIFEXITED(status)) << pass << ": ended by signal " << WTERMSIG(status)
+                                           << (WTERMSIG(status) == SIGALRM ? " (hung)" : "");
             EXPECT_EQ(WEXITSTATUS(status), 0) << pass << ": 3 means a file grew out of bounds";
         }
     }

@@ -85,7 +85,8 @@ public:
     const sigset_t& before() const { return old_; }
 
 private:
-    static constexpr int kSynchronous[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+    static constexpr int kSynchronous[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                           SIGTRAP, SIGSYS, SIGABRT};
     sigset_t old_;
     struct sigaction oldPipe_ {};
 };
@@ -170,8 +171,11 @@ bool toFile(const char* name, const std::string& data, const PrintWait& onWait,
         while (ok && done < data.size()) {
             ok = feed(fd, data, done);
             if (!ok || done == data.size()) break;
-            if (held.endPending() || !clock.tick()) ok = false;
-            else pause20(fd, -1);
+            if (held.endPending() || !clock.tick()) {
+                ok = false;
+            } else {
+                pause20(fd, -1);
+            }
         }
     }
     if (::close(fd) != 0) ok = false;
