@@ -10,6 +10,10 @@ work=$(mktemp -d)
 sock="dorvan-e2e-$check-$$"
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null
+    # Processes a check recorded (a spooler of its own) go with it.
+    for f in "$work"/*.pid; do
+        [ -f "$f" ] && kill -9 "$(cat "$f")" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -199,6 +203,37 @@ PY
     wait_file "$work/rc"
     [ "$(cat "$work/rc")" = 1 ] || fail "exit code $(cat "$work/rc")"
     grep -qF "Variable does not exist: CODIGO" "$work/err" || fail "report not on stderr: $(cat "$work/err")"
+    ;;
+print_spooler)
+    # A spooler that never ends: the program, ended by a signal while it
+    # waits, takes the spooler and its child with it.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    cp "$data"/* "$work"/
+    mkdir "$work/bin"
+    printf '#!/bin/sh\necho $$ > "%s/lp.pid"\nsleep 1000 &\necho $! > "%s/sleep.pid"\nwait\n' \
+        "$work" "$work" > "$work/bin/lp"
+    chmod +x "$work/bin/lp"
+    start "stty -g > before; PATH='$work/bin':\$PATH '$bin'; echo \$? > rc; stty -g > after"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-l 1
+    wait_text "Indice de Materias"
+    tmux -L "$sock" send-keys Enter
+    sleep 0.3
+    tmux -L "$sock" send-keys Right P
+    wait_file "$work/sleep.pid"
+    lp=$(cat "$work/lp.pid")
+    child=$(cat "$work/sleep.pid")
+    pid=$(pgrep -P "$(flag pane_pid)" -x dorvan) || fail "no program under the pane's shell"
+    kill -s TERM "$pid"
+    wait_file "$work/after"
+    [ "$(cat "$work/rc")" = 143 ] || fail "exit code $(cat "$work/rc")"
+    cmp -s "$work/before" "$work/after" || fail "terminal modes differ"
+    for _ in $(seq 50); do
+        kill -0 "$lp" 2>/dev/null || kill -0 "$child" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$lp" 2>/dev/null && fail "the spooler outlived the program"
+    kill -0 "$child" 2>/dev/null && fail "the spooler's child outlived the program"
     ;;
 signals)
     # A signal whose default ends the process leaves the terminal as it was.

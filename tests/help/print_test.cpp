@@ -65,6 +65,11 @@ protected:
     }
     void TearDown() override {
         alarm(0);
+        // A spooler of ours left by a failed check goes with the test.
+        for (const char* f : {"lp.pid", "sleep.pid"}) {
+            std::string s = contents(dir / f);
+            if (!s.empty()) kill(static_cast<pid_t>(std::stol(s)), SIGKILL);
+        }
         setenv("PATH", oldPath.c_str(), 1);
         unsetenv("DORVAN_PRINTER");
         fs::remove_all(dir);
