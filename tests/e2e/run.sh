@@ -12,7 +12,10 @@ cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null
     # Processes a check recorded (a spooler of its own) go with it.
     for f in "$work"/*.pid; do
-        [ -f "$f" ] && kill -9 "$(cat "$f")" 2>/dev/null
+        [ -f "$f" ] || continue
+        p=$(cat "$f")
+        # Only while it is ours: its PATH names the check's folder.
+        tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qF "$work" && kill -9 "$p"
     done
     rm -rf "$work"
 }

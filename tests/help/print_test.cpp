@@ -68,7 +68,12 @@ protected:
         // A spooler of ours left by a failed check goes with the test.
         for (const char* f : {"lp.pid", "sleep.pid"}) {
             std::string s = contents(dir / f);
-            if (!s.empty()) kill(static_cast<pid_t>(std::stol(s)), SIGKILL);
+            if (s.empty()) continue;
+            // Only while it is ours: its PATH names our folder.
+            const pid_t pid = static_cast<pid_t>(std::stol(s));
+            if (contents("/proc/" + std::to_string(pid) + "/environ").find(dir.string()) !=
+                std::string::npos)
+                kill(pid, SIGKILL);
         }
         setenv("PATH", oldPath.c_str(), 1);
         unsetenv("DORVAN_PRINTER");
