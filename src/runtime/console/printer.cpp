@@ -105,9 +105,11 @@ public:
             if (onWait_) onWait_(static_cast<int>(limit), static_cast<int>(limit));
             return false;
         }
-        const int whole = static_cast<int>(waited);
-        if (whole > told_ && onWait_) onWait_(whole, static_cast<int>(limit));
-        if (whole > told_) told_ = whole;
+        // Every second in turn: the first one opens the bar.
+        while (told_ < static_cast<int>(waited)) {
+            ++told_;
+            if (onWait_) onWait_(told_, static_cast<int>(limit));
+        }
         WAITINPUT(0.1);
         return true;
     }
