@@ -222,12 +222,14 @@ TEST(Reference, EveryTopicHasItsSectionsInOrder) {
                 << table << " / " << t.title << ": sections out of order or twice";
             for (size_t k = 0; k < sections.size(); ++k) {
                 bool has = std::find(found.begin(), found.end(), k) != found.end();
-                if (sections[k].required)
+                if (sections[k].required) {
                     EXPECT_TRUE(has) << table << " / " << t.title << ": no section "
                                      << sections[k].name;
-                if (has)
+                }
+                if (has) {
                     EXPECT_GT(bodyLines[k], 0u) << table << " / " << t.title << ": empty section "
                                                 << sections[k].name;
+                }
             }
             size_t example = 0;
             while (example < sections.size() && std::string(sections[example].name) != "Ejemplo")
@@ -258,63 +260,68 @@ TEST(Lessons, EachLessonHasItsTopics) {
     for (const auto& [table, n] : least) EXPECT_GE(titles(table).size(), n) << table;
 }
 
-// A lesson closes with its exercises ("^9 Ejercicio N ^Z" headings), then
-// one worked solution per exercise, each reachable from the exercises.
-TEST(Lessons, EachLessonEndsWithExercisesAndTheirSolutions) {
-    const std::string exercises = "Ejercicios de la lección";
-    const std::regex heading(R"(^\^9 Ejercicio ([0-9]+) \^Z$)");
-    for (const char* table :
-         {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL", "FIVEWIN"}) {
-        auto all = topics(table);
+// Every lesson ends with a topic of exercises and, after it, one
+// solution topic per exercise, each linked from the exercises.
+TEST(Lessons, EveryLessonEndsWithExercisesAndTheirSolutions) {
+    const std::string exercisesTitle = "Ejercicios de la lección";
+    const std::regex exerciseHead(R"(^\^9 Ejercicio (\d+)\b.*\^Z$)");
+    const std::regex solutionTitle(R"(^Solución (\d+): \S.*$)");
+    for (const char* lesson :
+         {"HELPCLIP", "OOPS", "GET", "TBROWSE", "REDLOCAL", "ERROR", "FIVEWIN"}) {
+        SCOPED_TRACE(lesson);
+        auto all = topics(lesson);
         auto at = std::find_if(all.begin(), all.end(),
-                               [&](const SourceTopic& t) { return t.title == exercises; });
-        ASSERT_NE(at, all.end()) << table << ": no topic \"" << exercises << "\"";
+                               [&](const SourceTopic& t) { return t.title == exercisesTitle; });
+        if (at == all.end()) {
+            ADD_FAILURE() << lesson << ": no topic \"" << exercisesTitle << "\"";
+            continue;
+        }
         std::vector<int> numbers;
         for (const auto& l : at->lines) {
             std::smatch m;
-            if (std::regex_match(l, m, heading)) numbers.push_back(std::stoi(m[1]));
+            if (std::regex_match(l, m, exerciseHead)) numbers.push_back(std::stoi(m[1]));
         }
-        EXPECT_GE(numbers.size(), 3u) << table << ": fewer than three exercises";
+        EXPECT_GE(numbers.size(), 3u) << lesson << ": fewer than three exercises";
         for (size_t i = 0; i < numbers.size(); ++i)
             EXPECT_EQ(numbers[i], static_cast<int>(i + 1))
-                << table << ": exercises not numbered 1, 2, 3...";
+                << lesson << ": exercises out of sequence";
         std::map<int, const SourceTopic*> solutions;
-        for (auto t = at + 1; t != all.end(); ++t) {
+        for (auto it = at + 1; it != all.end(); ++it) {
             std::smatch m;
-            static const std::regex title(R"(^Solución ([0-9]+): \S.*$)");
-            if (!std::regex_match(t->title, m, title)) {
-                ADD_FAILURE() << table << " / " << t->title
-                              << ": not a solution, yet after the exercises";
+            if (!std::regex_match(it->title, m, solutionTitle)) {
+                ADD_FAILURE() << lesson << ": \"" << it->title
+                              << "\" follows the exercises; the lesson must end with them";
                 continue;
             }
-            solutions[std::stoi(m[1])] = &*t;
-            EXPECT_TRUE(!t->see.empty() && t->see.front() == exercises)
-                << table << " / " << t->title << ": its related topics do not start with \""
-                << exercises << "\"";
+            solutions[std::stoi(m[1])] = &*it;
+        }
+        for (const auto& [n, sol] : solutions) {
+            EXPECT_TRUE(std::find(numbers.begin(), numbers.end(), n) != numbers.end())
+                << lesson << ": \"" << sol->title << "\" solves no exercise";
         }
         for (int n : numbers) {
-            auto s = solutions.find(n);
-            if (s == solutions.end()) {
-                ADD_FAILURE() << table << ": exercise " << n << " has no topic \"Solución " << n
-                              << ": ...\"";
+            auto sol = solutions.find(n);
+            if (sol == solutions.end()) {
+                ADD_FAILURE() << lesson << ": exercise " << n << " has no solution topic";
                 continue;
             }
-            EXPECT_TRUE(std::find(at->see.begin(), at->see.end(), s->second->title) !=
-                        at->see.end())
-                << table << ": exercise " << n << "'s solution \"" << s->second->title
-                << "\" is not linked from \"" << exercises << "\"";
+            const SourceTopic& s = *sol->second;
+            EXPECT_NE(std::find(at->see.begin(), at->see.end(), s.title), at->see.end())
+                << lesson << ": the exercises do not link \"" << s.title << "\"";
+            EXPECT_TRUE(!s.see.empty() && s.see.front() == exercisesTitle)
+                << lesson << ": \"" << s.title << "\" does not link back to the exercises first";
+            EXPECT_TRUE(std::any_of(s.lines.begin(), s.lines.end(),
+                                    [](const std::string& l) { return !ALLTRIM(l).empty(); }))
+                << lesson << ": \"" << s.title << "\" is empty";
         }
-        for (const auto& [n, t] : solutions)
-            EXPECT_TRUE(std::find(numbers.begin(), numbers.end(), n) != numbers.end())
-                << table << " / " << t->title << ": solves no exercise";
     }
 }
 
 TEST(Terminology, NoRejectedVariantInTheCourse) {
     auto terms = glossary();
     ASSERT_GE(terms.size(), 10u) << "glossary table missing from data/README.md";
-    for (const char* table : {"HELPCLIP", "OOPS", "GET", "TBROWSE", "REDLOCAL", "COMANDOS",
-                              "FUNCIONS"}) {
+    for (const char* table : {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL",
+                              "FIVEWIN", "COMANDOS", "FUNCIONS"}) {
         for (const auto& t : topics(table)) {
             std::vector<std::string> texts{prose(t.title)};
             for (const auto& s : t.see) texts.push_back(prose(s));
