@@ -83,7 +83,7 @@ DataPlaces DataPlaces::fromProcess() {
     if (!ec) p.installedDir = (exe.parent_path() / DORVAN_DATA_FROM_BIN).lexically_normal().string();
     std::string home = envOr("HOME");
     std::string xdg = envOr("XDG_DATA_HOME");
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // XDG base directories: a relative XDG_DATA_HOME is ignored.
     if (xdg.empty() || xdg[0] != '/') xdg = home.empty() ? "" : join(home, ".local/share");
     if (!xdg.empty()) p.userDir = join(xdg, "dorvan");
     return p;
