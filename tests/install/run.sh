@@ -8,9 +8,11 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 export LC_ALL=C.UTF-8
 unset DORVAN_DATA XDG_DATA_HOME
 work=$(mktemp -d)
-sock="dorvan-install-$check-$$"
+base="dorvan-install-$check-$$"
+runs=0
+sock="$base-0"
 cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null
+    for i in $(seq 0 "$runs"); do tmux -L "$base-$i" kill-server 2>/dev/null; done
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
 }
@@ -35,9 +37,12 @@ install_moved() {
 }
 
 # A pane of 80 x 25 in folder $1 running $2 with HOME at $work/home; the
-# pane stays after the command ends.
+# pane stays after the command ends. Each start has a server of its own:
+# a server being killed may still hold its socket.
 start() {
     tmux -L "$sock" kill-server 2>/dev/null
+    runs=$((runs + 1))
+    sock="$base-$runs"
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$1" \
         "export LC_ALL=C.UTF-8 HOME='$work/home'; unset DORVAN_DATA XDG_DATA_HOME; $2; sleep 120" \
         || fail "tmux did not start"
