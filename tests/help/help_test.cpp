@@ -279,6 +279,20 @@ TEST_F(Help, PrintedTopicPagesOf55Lines) {
     EXPECT_EQ(ss.str(), expected);
 }
 
+TEST_F(Help, PrintingKeepsCodePage850InAUtf8Locale) {
+    makeTable({{"Uno", {CP850("año")}, ""}});
+    fs::path out = dir / "printer.out";
+    setenv("DORVAN_PRINTER", out.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    hd->keys({K_ENTER, K_RIGHT, 'P'}).after(3).key(K_ESC);
+    HLPMANAGER("CURSO");
+    std::setlocale(LC_CTYPE, "C");
+    unsetenv("DORVAN_PRINTER");
+    std::ifstream in(out, std::ios::binary);
+    std::string got((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(got, "\r\n     a\xA4o\f\r");
+}
+
 TEST_F(Help, RelatedEntriesAreThePiecesBetweenCommas) {
     const struct {
         std::string related;

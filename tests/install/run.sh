@@ -148,6 +148,21 @@ no_tables)
     [ "$(cat "$work/rc2")" = 1 ] || fail "DORVAN_DATA without tables: exit code $(cat "$work/rc2")"
     grep -qF "$work/home, $work/empty" "$work/err2" || fail "search order: $(cat "$work/err2")"
     ;;
+damaged)
+    # A table that is there but damaged is the failure report's, as before.
+    mkdir -p "$work/data" "$work/home"
+    cp "$build"/data/* "$work/data/"
+    printf 'not a table at all' > "$work/data/HELPCLIP.DBF"
+    start "$work/home" "DORVAN_DATA='$work/data' '$build/dorvan' 2> '$work/err'; echo \$? > '$work/rc'"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    keys M-l 1
+    wait_text "HELPCLIP.DBF"
+    wait_text "Quit"
+    keys Enter
+    wait_file "$work/rc"
+    [ "$(cat "$work/rc")" = 1 ] || fail "exit code $(cat "$work/rc")"
+    grep -q "HELPCLIP.DBF" "$work/err" && grep -q "Called from" "$work/err" || fail "no report: $(cat "$work/err")"
+    ;;
 cli)
     bin="$build/dorvan"
     cd "$work" || fail "no work folder"
