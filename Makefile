@@ -62,3 +62,8 @@ deb: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
+
+# make html: the course as a static web site in $(BUILD)/html/.
+.PHONY: html
+html: build
+	@$(BUILD)/dorvan-data html data $(BUILD)/html

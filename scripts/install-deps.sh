@@ -24,6 +24,10 @@ test=(
   clang libclang-rt-14-dev
   # The installed program, its manual page and its package.
   man-db groff-base devscripts
+  # The end-to-end test in a real xterm on a virtual X server.
+  xvfb xterm xdotool x11-apps xfonts-base
+  # The web edition's tests: a real browser and an HTML5 validator.
+  chromium chromium-driver python3-selenium tidy
 )
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;

@@ -113,7 +113,11 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
     // The message line as it was before a save that wrote its path there.
     std::string messageRow;
     while (true) {
+        // The wheel scrolls the text as Up and Down do, three lines a notch;
+        // the button bar below keeps the mouse as it is.
+        const int nOldWheel = SETWHEEL(3);
         int key = INKEY(0);
+        SETWHEEL(nOldWheel);
         // A saved file's path stays on the message line until the next key.
         if (!messageRow.empty()) {
             RESTSCREEN(24, 0, 24, 79, messageRow);
