@@ -222,12 +222,14 @@ TEST(Reference, EveryTopicHasItsSectionsInOrder) {
                 << table << " / " << t.title << ": sections out of order or twice";
             for (size_t k = 0; k < sections.size(); ++k) {
                 bool has = std::find(found.begin(), found.end(), k) != found.end();
-                if (sections[k].required)
+                if (sections[k].required) {
                     EXPECT_TRUE(has) << table << " / " << t.title << ": no section "
                                      << sections[k].name;
-                if (has)
+                }
+                if (has) {
                     EXPECT_GT(bodyLines[k], 0u) << table << " / " << t.title << ": empty section "
                                                 << sections[k].name;
+                }
             }
             size_t example = 0;
             while (example < sections.size() && std::string(sections[example].name) != "Ejemplo")
