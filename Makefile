@@ -2,7 +2,7 @@
 # make test:    set up the test tools too, build everything, run every test
 # make install: release build, stripped, into $(DESTDIR)$(PREFIX)
 # make deb:     the Debian package, built from a clean copy of the tree
-# make fuzz:    the table readers' fuzzer at length ($(FUZZ_SECONDS) s)
+# make fuzz:    the table readers' and writers' fuzzers at length ($(FUZZ_SECONDS) s each)
 # make asan:    the unit tests built with AddressSanitizer and UBSan
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -43,7 +43,8 @@ bench: build
 	@bash bench/run.sh $(BUILD)
 
 fuzz: configure
-	@bash fuzz/run.sh $(BUILD) $(FUZZ_SECONDS)
+	@bash fuzz/run.sh $(BUILD) $(FUZZ_SECONDS) read
+	@bash fuzz/run.sh $(BUILD) $(FUZZ_SECONDS) write
 
 asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVAN_SANITIZE=ON \

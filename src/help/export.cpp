@@ -12,6 +12,7 @@
 #include "help/help.hpp"
 #include "help/viewer_buttons.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/atomic_file.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/console/locale_text.hpp"
 #include "runtime/console/printer.hpp"
@@ -50,24 +51,6 @@ std::string hlpSavedMessage(const std::string& cPath) {
     return PADC(text, 80);
 }
 
-namespace {
-
-// Written beside the old file and renamed over it, so a topic file is
-// always whole.
-bool writeWhole(const std::string& name, const std::string& data) {
-    std::string tmp = name + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), name.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
-}
-
-}  // namespace
-
 void HLPTEXTO(const std::vector<std::string>& aLines) {
     CallFrame frame("HLPTEXTO");
     std::string saved = SETCOLOR();
@@ -85,7 +68,9 @@ void HLPTEXTO(const std::vector<std::string>& aLines) {
         TIMEBAR(9, 12, n, i, "GRABANDO");
         data += hlpFileLine(aLines[i - 1], dos);
     }
-    bool ok = writeWhole(name, data);
+    // Beside the old file under a name nobody can guess, then renamed over
+    // it: a topic file is always whole, and a planted link is never followed.
+    bool ok = writeFileAtomic(name, data);
     XRESTSCR();
     // Where the file went, until the viewer's next key.
     if (ok) {
@@ -121,7 +106,9 @@ void HLPPRINT(const std::vector<std::string>& aLines) {
     }
     EJECT();
     SET(SET_DEVICE, "SCREEN");
-    bool ok = printerFlush();
+    // A spooler that keeps the job waiting shows how long it has left.
+    bool ok = printerFlush(
+        [](int nSeconds, int nLimit) { TIMEBAR(9, 12, nLimit, nSeconds, "IMPRIMIENDO"); });
     XRESTSCR();
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO IMPRIMIR"));
     SETCOLOR(saved);
