@@ -11,12 +11,20 @@ struct HelpState {
     int NULTIMO = 0;
     std::string CFIND;
     int NFIND = 0;
+    // Where the last search that found its text stopped, so that the same
+    // text searched again there goes on after that hit.
+    std::string cFound;
+    int nFoundTopic = 0;
+    int nFoundLine = 0;
 };
 
 void HLPMANAGER(const std::string& cTable);
 std::vector<std::string> HLPINDICE();
 void HLPMENU();
-int HLPACHOICE(int nMode, int nElement, int nRowPos, const HelpState& st);
+class TitleTypeAhead;
+// pTyped: the index's type-ahead, when it has one.
+int HLPACHOICE(int nMode, int nElement, int nRowPos, const HelpState& st,
+               TitleTypeAhead* pTyped = nullptr);
 // A topic's text split into lines at each carriage return and line feed,
 // with the percentage shown as it goes.
 std::vector<std::string> hlpSplitLines(const std::string& cText);

@@ -146,7 +146,7 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
     makeTable({{"Uno", {"nada"}, "Tres, Dos"}, {"Dos", numbered(5), ""}, {"Tres", forty, ""}});
     int highlightedRow = -1;
     hd->key(K_ENTER);                      // topic 1
-    hd->key(K_RIGHT).key('B').text("clave").key(K_ENTER);  // lower case: not found
+    hd->key(K_RIGHT).key('B').text("CLAVE").key(K_ENTER);  // capitals match exactly: not found
     hd->key(K_ENTER);                      // the alert
     hd->key(K_RIGHT).key('B').text("Clave").key(K_ENTER);
     hd->check([&](const Frame& f) {

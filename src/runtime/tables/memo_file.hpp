@@ -32,6 +32,7 @@ public:
     static void finish(std::string& image);
 
 private:
+    friend class MemoScan;
     uint32_t nextFree() const;
     FileHandle f_;
     mutable ReadCache cache_{1 << 18};

@@ -1,0 +1,137 @@
+#include "runtime/tables/memo_scan.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace dorvan {
+
+namespace {
+
+// Large enough for one system call to cost nothing beside the scan, small
+// enough to stay in the processor's cache between the read and the scan.
+constexpr size_t kPiece = 256 * 1024;
+
+uint32_t blockOf(std::string_view raw) {
+    uint64_t v = 0;
+    for (char c : raw) {
+        if (c == ' ' || c == '\0') continue;
+        if (c < '0' || c > '9') return 0;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > 0xFFFFFFFFull / kMemoBlock) return 0;  // past any file
+    }
+    return static_cast<uint32_t>(v);
+}
+
+struct Start {
+    uint64_t off;  // where the memo begins in the memo file
+    uint32_t recno;
+};
+
+}  // namespace
+
+bool MemoScan::rawSearchable(std::string_view cNeedle) {
+    for (unsigned char c : cNeedle)
+        if (c == '\r' || c == 141 || c == 0x1A) return false;
+    return true;
+}
+
+void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
+                   const TextFinder& finder, const std::function<bool(uint32_t)>& onCandidate) {
+    if (finder.empty() || !t.memo_.isOpen()) return;
+    const DbfHeader& h = t.header_;
+    nFirst = std::max<uint32_t>(nFirst, 1);
+    nLast = std::min(nLast, h.count);
+    if (nFirst > nLast) return;
+    const FieldInfo& fi = h.fields.at(static_cast<size_t>(nField));
+    const uint64_t memoSize = fileSize(t.memo_.f_, t.memo_.name_);
+
+    // Where each record's memo begins, read from the table in large pieces.
+    std::vector<Start> starts;
+    starts.reserve(nLast - nFirst + 1);
+    std::string buf;
+    const uint64_t dbfSize = fileSize(t.dbf_, t.name_);
+    const size_t perPiece = std::max<size_t>(1, kPiece / h.recordLen);
+    for (uint32_t r = nFirst; r <= nLast;) {
+        uint64_t off = h.headerLen + static_cast<uint64_t>(r - 1) * h.recordLen;
+        uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perPiece, nLast - r + 1));
+        uint64_t want = static_cast<uint64_t>(count) * h.recordLen;
+        if (off + want > dbfSize) {  // a short file: only whole records
+            count = off >= dbfSize ? 0 : static_cast<uint32_t>((dbfSize - off) / h.recordLen);
+            want = static_cast<uint64_t>(count) * h.recordLen;
+            if (count == 0) break;
+        }
+        buf.resize(want);
+        readAt(t.dbf_, t.name_, off, buf.data(), want);
+        for (uint32_t i = 0; i < count; ++i) {
+            std::string_view rec(buf.data() + static_cast<size_t>(i) * h.recordLen, h.recordLen);
+            uint32_t blk = blockOf(rec.substr(1 + fi.offset, fi.len));
+            uint64_t at = static_cast<uint64_t>(blk) * kMemoBlock;
+            if (blk != 0 && at < memoSize) starts.push_back({at, r + i});
+        }
+        r += count;
+    }
+    if (starts.empty()) return;
+    auto byPlace = [](const Start& a, const Start& b) {
+        return a.off != b.off ? a.off < b.off : a.recno < b.recno;
+    };
+    // Texts rewritten since the table was built may lie anywhere: then the
+    // whole file is scanned and the candidates taken in record order.
+    const bool inOrder = std::is_sorted(starts.begin(), starts.end(), byPlace);
+    if (!inOrder) std::sort(starts.begin(), starts.end(), byPlace);
+    std::vector<uint32_t> found;
+    auto take = [&](uint32_t recno) {
+        if (inOrder) return onCandidate(recno);
+        found.push_back(recno);
+        return false;
+    };
+
+    const size_t m = finder.size();
+    std::string piece;
+    size_t k = 0;                  // the first memo not yet settled
+    uint64_t pos = starts[0].off;  // where the scan goes on
+    while (k < starts.size() && pos < memoSize) {
+        size_t len = static_cast<size_t>(std::min<uint64_t>(kPiece, memoSize - pos));
+        piece.resize(len);
+        readAt(t.memo_.f_, t.memo_.name_, pos, piece.data(), len);
+        size_t from = 0;
+        uint64_t next = pos + len;  // where the next piece starts
+        while (true) {
+            size_t hit = finder.find(piece.data() + from, len - from);
+            if (hit == TextFinder::npos) {
+                // A match may straddle the end of the piece.
+                if (pos + len < memoSize) next = pos + len - std::min(len - from, m - 1);
+                else next = memoSize;
+                break;
+            }
+            uint64_t at = pos + from + hit;
+            while (k + 1 < starts.size() && starts[k + 1].off <= at) ++k;
+            // Every record whose memo begins here; then on to the next memo.
+            uint64_t here = starts[k].off;
+            size_t j = k;
+            // Back to the first record of the group with the same start.
+            while (j > 0 && starts[j - 1].off == here) --j;
+            for (; j < starts.size() && starts[j].off == here; ++j)
+                if (take(starts[j].recno)) return;
+            k = j;
+            if (k >= starts.size()) {
+                next = memoSize;
+                break;
+            }
+            if (starts[k].off >= pos + len) {
+                next = starts[k].off;
+                break;
+            }
+            from = static_cast<size_t>(starts[k].off - pos);
+        }
+        pos = std::max(next, pos + 1);
+    }
+    if (!inOrder) {
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        for (uint32_t r : found)
+            if (onCandidate(r)) return;
+    }
+}
+
+}  // namespace dorvan

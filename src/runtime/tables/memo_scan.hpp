@@ -1,0 +1,26 @@
+#pragma once
+// Which records of a range have a memo holding a text, found by reading the
+// memo file from front to back in large pieces instead of memo by memo.
+#include <cstdint>
+#include <functional>
+
+#include "runtime/tables/table.hpp"
+#include "runtime/tables/text_find.hpp"
+
+namespace dorvan {
+
+class MemoScan {
+public:
+    // Calls onCandidate, in record order, with each record from nFirst to
+    // nLast whose memo in field nField may hold the text: its bytes hold it
+    // (the caller confirms on the text itself). Stops when onCandidate
+    // returns true. Texts with a line-break byte or the end mark in them
+    // cannot be judged on the raw bytes: see rawSearchable.
+    static void run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
+                    const TextFinder& finder, const std::function<bool(uint32_t)>& onCandidate);
+    // True when a text is found in the raw memo bytes exactly where it is
+    // found in the text with soft breaks made hard.
+    static bool rawSearchable(std::string_view cNeedle);
+};
+
+}  // namespace dorvan
