@@ -26,6 +26,7 @@ uint32_t blockOf(std::string_view raw) {
 struct Start {
     uint64_t off;  // where the memo begins in the memo file
     uint32_t recno;
+    bool wanted;  // in the range asked for; the others only end the memo before them
 };
 
 }  // namespace
@@ -47,14 +48,15 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
     const uint64_t memoSize = fileSize(t.memo_.f_, t.memo_.name_);
 
     // Where each record's memo begins, read from the table in large pieces.
+    // Every record counts, since each memo ends where the next one begins.
     std::vector<Start> starts;
-    starts.reserve(nLast - nFirst + 1);
+    starts.reserve(h.count);
     std::string buf;
     const uint64_t dbfSize = fileSize(t.dbf_, t.name_);
     const size_t perPiece = std::max<size_t>(1, kPiece / h.recordLen);
-    for (uint32_t r = nFirst; r <= nLast;) {
+    for (uint32_t r = 1; r <= h.count;) {
         uint64_t off = h.headerLen + static_cast<uint64_t>(r - 1) * h.recordLen;
-        uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perPiece, nLast - r + 1));
+        uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perPiece, h.count - r + 1));
         uint64_t want = static_cast<uint64_t>(count) * h.recordLen;
         if (off + want > dbfSize) {  // a short file: only whole records
             count = off >= dbfSize ? 0 : static_cast<uint32_t>((dbfSize - off) / h.recordLen);
@@ -67,18 +69,34 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
             std::string_view rec(buf.data() + static_cast<size_t>(i) * h.recordLen, h.recordLen);
             uint32_t blk = blockOf(rec.substr(1 + fi.offset, fi.len));
             uint64_t at = static_cast<uint64_t>(blk) * kMemoBlock;
-            if (blk != 0 && at < memoSize) starts.push_back({at, r + i});
+            uint32_t recno = r + i;
+            if (blk != 0 && at < memoSize)
+                starts.push_back({at, recno, recno >= nFirst && recno <= nLast});
         }
         r += count;
     }
-    if (starts.empty()) return;
     auto byPlace = [](const Start& a, const Start& b) {
         return a.off != b.off ? a.off < b.off : a.recno < b.recno;
     };
+    if (!std::is_sorted(starts.begin(), starts.end(), byPlace))
+        std::sort(starts.begin(), starts.end(), byPlace);
     // Texts rewritten since the table was built may lie anywhere: then the
-    // whole file is scanned and the candidates taken in record order.
-    const bool inOrder = std::is_sorted(starts.begin(), starts.end(), byPlace);
-    if (!inOrder) std::sort(starts.begin(), starts.end(), byPlace);
+    // whole range is scanned and the candidates taken in record order.
+    bool inOrder = true;
+    size_t first = starts.size(), last = 0;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        if (!starts[i].wanted) continue;
+        if (first == starts.size()) first = i;
+        last = i;
+        inOrder = inOrder && starts[i].recno > prev;
+        prev = starts[i].recno;
+    }
+    if (first == starts.size()) return;
+    // The scan ends where the memo after the last wanted one begins.
+    size_t after = last + 1;
+    while (after < starts.size() && starts[after].off == starts[last].off) ++after;
+    const uint64_t scanEnd = after < starts.size() ? starts[after].off : memoSize;
     std::vector<uint32_t> found;
     auto take = [&](uint32_t recno) {
         if (inOrder) return onCandidate(recno);
@@ -88,10 +106,10 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
 
     const size_t m = finder.size();
     std::string piece;
-    size_t k = 0;                  // the first memo not yet settled
-    uint64_t pos = starts[0].off;  // where the scan goes on
-    while (k < starts.size() && pos < memoSize) {
-        size_t len = static_cast<size_t>(std::min<uint64_t>(kPiece, memoSize - pos));
+    size_t k = first;                  // the first memo not yet settled
+    uint64_t pos = starts[first].off;  // where the scan goes on
+    while (k < starts.size() && pos < scanEnd) {
+        size_t len = static_cast<size_t>(std::min<uint64_t>(kPiece, scanEnd - pos));
         piece.resize(len);
         readAt(t.memo_.f_, t.memo_.name_, pos, piece.data(), len);
         size_t from = 0;
@@ -100,8 +118,8 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
             size_t hit = finder.find(piece.data() + from, len - from);
             if (hit == TextFinder::npos) {
                 // A match may straddle the end of the piece.
-                if (pos + len < memoSize) next = pos + len - std::min(len - from, m - 1);
-                else next = memoSize;
+                if (pos + len < scanEnd) next = pos + len - std::min(len - from, m - 1);
+                else next = scanEnd;
                 break;
             }
             uint64_t at = pos + from + hit;
@@ -112,10 +130,10 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
             // Back to the first record of the group with the same start.
             while (j > 0 && starts[j - 1].off == here) --j;
             for (; j < starts.size() && starts[j].off == here; ++j)
-                if (take(starts[j].recno)) return;
+                if (starts[j].wanted && take(starts[j].recno)) return;
             k = j;
             if (k >= starts.size()) {
-                next = memoSize;
+                next = scanEnd;
                 break;
             }
             if (starts[k].off >= pos + len) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace dorvan {
@@ -57,6 +57,44 @@ size_t TextFinder::find(std::string_view hay, size_t from) const {
     return r == npos ? npos : r + from;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// One pass of the filter, 32 bytes a step, on processors that have AVX2.
+__attribute__((target("avx2"))) size_t filterAvx2(const unsigned char* p, size_t last, size_t& i,
+                                                 size_t pos1, size_t pos2,
+                                                 const std::vector<uint8_t>& set1,
+                                                 const std::vector<uint8_t>& set2,
+                                                 const TextFinder& f) {
+    __m256i v1[16], v2[16];
+    const size_t n1 = set1.size(), n2 = set2.size();
+    for (size_t k = 0; k < n1; ++k) v1[k] = _mm256_set1_epi8(static_cast<char>(set1[k]));
+    for (size_t k = 0; k < n2; ++k) v2[k] = _mm256_set1_epi8(static_cast<char>(set2[k]));
+    for (; i + 32 <= last + 1; i += 32) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + pos1));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + pos2));
+        __m256i e1 = _mm256_cmpeq_epi8(a, v1[0]);
+        for (size_t k = 1; k < n1; ++k) e1 = _mm256_or_si256(e1, _mm256_cmpeq_epi8(a, v1[k]));
+        __m256i e2 = _mm256_cmpeq_epi8(b, v2[0]);
+        for (size_t k = 1; k < n2; ++k) e2 = _mm256_or_si256(e2, _mm256_cmpeq_epi8(b, v2[k]));
+        auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(e1, e2)));
+        while (mask) {
+            unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+            if (f.matchesAt(p + i + bit)) return i + bit;
+            mask &= mask - 1;
+        }
+    }
+    return TextFinder::npos;
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+}  // namespace
+#endif
+
 size_t TextFinder::find(const char* data, size_t n) const {
     const size_t m = needle_.size();
     if (m == 0 || n < m) return npos;
@@ -67,6 +105,12 @@ size_t TextFinder::find(const char* data, size_t n) const {
     }
     const size_t last = n - m;  // the last place a match may start
     size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (set1_.size() <= 16 && set2_.size() <= 16 && hasAvx2()) {
+        size_t r = filterAvx2(p, last, i, pos1_, pos2_, set1_, set2_, *this);
+        if (r != npos) return r;
+    }
+#endif
 #if defined(__SSE2__)
     if (set1_.size() <= 16 && set2_.size() <= 16) {
         __m128i v1[16], v2[16];

@@ -22,8 +22,10 @@ public:
     size_t find(const char* p, size_t n) const;
     size_t find(std::string_view hay, size_t from = 0) const;
 
-private:
+    // The whole text stands at p (m bytes readable).
     bool matchesAt(const unsigned char* p) const;
+
+private:
     std::string needle_;  // folded when a table is given
     const std::array<uint8_t, 256>* fold_;
     // The two bytes the filter looks at, and every byte that equals each.
