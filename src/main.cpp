@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "help/course_cli.hpp"
 #include "runtime/console/console_state.hpp"
 #include "runtime/display/terminal.hpp"
 #include "shell/shell.hpp"
 
 int main(int argc, char** argv) {
     using namespace dorvan;
+    // The course on standard output needs no terminal.
+    if (argc > 1 && isCourseOption(argv[1])) return courseCommandLine(argc, argv);
     std::string error;
     std::unique_ptr<Display> display = makeTerminalDisplay(error);
     if (!display) {

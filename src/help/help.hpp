@@ -32,6 +32,8 @@ std::vector<std::string> hlpSplitLines(const std::string& cText);
 int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st);
 void STRCOLOR(int nRow, int nCol, const std::string& cLine);
 void STRMONO(int nRow, int nCol, const std::string& cLine);
+// The colour specification of a run that starts with a caret and cCode.
+std::string hlpRunColour(char cCode);
 
 int HLPBUSCAR(int nTopic, HelpState& st);
 int HLPADEMAS(int nTopic, const HelpState& st);
