@@ -277,15 +277,23 @@ int searchTopics(const Request& r, std::vector<std::unique_ptr<Subject>>& subjec
             findTopics(s->table, s->text, 1, s->table.lastRec(), r.text, finder,
                        [&](uint32_t rec, const std::string& text) {
                            std::string head;
-                           for (const auto& line : linesOf(text)) {
-                               if (finder.find(line) == TextFinder::npos) continue;
-                               if (head.empty()) {
-                                   s->table.goTo(rec);
-                                   head = out.text(s->name + ": " + RTRIM(s->table.getText(s->title)) +
-                                                   ": ");
+                           // From hit to hit, each line that holds one, once.
+                           for (size_t at = finder.find(text); at != TextFinder::npos;) {
+                               size_t start = text.rfind('\r', at);
+                               start = start == std::string::npos ? 0 : start + 2;
+                               size_t end = std::min(text.find('\r', start), text.size());
+                               if (at + finder.size() <= end) {
+                                   if (head.empty()) {
+                                       s->table.goTo(rec);
+                                       head = out.text(s->name + ": " +
+                                                       RTRIM(s->table.getText(s->title)) + ": ");
+                                   }
+                                   o << head << out.text(hlpPlainLine(text.substr(start, end - start)))
+                                     << "\n";
+                                   ++lines;
                                }
-                               o << head << out.text(hlpPlainLine(line)) << "\n";
-                               ++lines;
+                               if (end >= text.size()) break;
+                               at = finder.find(text, end + 2 > text.size() ? text.size() : end + 2);
                            }
                            return false;
                        });

@@ -50,9 +50,14 @@ void findTopics(Table& t, int nField, uint32_t nFirst, uint32_t nLast,
                 std::string_view cNeedle, const TextFinder& finder,
                 const std::function<bool(uint32_t, const std::string&)>& onTopic) {
     if (finder.empty()) return;
-    auto judge = [&](uint32_t rec) {
-        t.goTo(rec);
-        std::string text = HARDCR(t.getText(nField));
+    auto judge = [&](uint32_t rec, std::string_view raw) {
+        std::string text;
+        if (raw.empty()) {
+            t.goTo(rec);
+            text = HARDCR(t.getText(nField));
+        } else {
+            text = HARDCR(raw);
+        }
         if (finder.find(text) == TextFinder::npos) return false;
         return onTopic(rec, text);
     };
@@ -61,7 +66,7 @@ void findTopics(Table& t, int nField, uint32_t nFirst, uint32_t nLast,
         return;
     }
     for (uint32_t rec = nFirst; rec <= nLast && rec <= t.lastRec(); ++rec)
-        if (judge(rec)) return;
+        if (judge(rec, {})) return;
 }
 
 }  // namespace dorvan

@@ -79,9 +79,9 @@ TEST(Finder, AnEmptyTextIsNeverFound) {
 TEST(Finder, AgreesWithAPlainSearchOnRandomText) {
     std::mt19937 rng(7);
     const std::string letters = CP850("aAbBáÁñÑnN ");
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         std::string hay, needle;
-        size_t n = rng() % 80;
+        size_t n = rng() % 300;
         for (size_t i = 0; i < n; ++i) hay += letters[rng() % letters.size()];
         size_t m = 1 + rng() % 3;
         for (size_t i = 0; i < m; ++i) needle += letters[rng() % letters.size()];
@@ -116,14 +116,21 @@ protected:
     std::vector<uint32_t> candidates(const std::string& needle, uint32_t first = 1,
                                      uint32_t last = 1000, bool stopAtFirst = false) {
         std::vector<uint32_t> out;
-        MemoScan::run(t, 1, first, last, TextFinder(needle), [&](uint32_t r) {
+        MemoScan::run(t, 1, first, last, TextFinder(needle), [&](uint32_t r, std::string_view text) {
             out.push_back(r);
+            // A text handed along is the record's text.
+            if (!text.empty()) {
+                t.goTo(r);
+                EXPECT_EQ(text, t.getText(1)) << r;
+            }
+            texts += text.empty() ? 0 : 1;
             return stopAtFirst;
         });
         return out;
     }
     TempDir dir;
     Table t;
+    int texts = 0;  // candidates that came with their text
 };
 
 TEST_F(Scan, FindsEveryRecordOnceInRecordOrder) {
@@ -135,6 +142,7 @@ TEST_F(Scan, FindsEveryRecordOnceInRecordOrder) {
     EXPECT_EQ(candidates("AGUJA", 1, 4), (std::vector<uint32_t>{2, 4}));
     EXPECT_EQ(candidates("AGUJA", 1, 1000, true), (std::vector<uint32_t>{2}));
     EXPECT_TRUE(candidates("PAJAR").empty());
+    EXPECT_GT(texts, 0);
 }
 
 TEST_F(Scan, AMatchAcrossTheEndOfAPieceIsFound) {

@@ -1,6 +1,8 @@
 #include "runtime/tables/memo_scan.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ bool MemoScan::rawSearchable(std::string_view cNeedle) {
 }
 
 void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
-                   const TextFinder& finder, const std::function<bool(uint32_t)>& onCandidate) {
+                   const TextFinder& finder, const Candidate& onCandidate) {
     if (finder.empty() || !t.memo_.isOpen()) return;
     const DbfHeader& h = t.header_;
     nFirst = std::max<uint32_t>(nFirst, 1);
@@ -98,24 +100,25 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
     while (after < starts.size() && starts[after].off == starts[last].off) ++after;
     const uint64_t scanEnd = after < starts.size() ? starts[after].off : memoSize;
     std::vector<uint32_t> found;
-    auto take = [&](uint32_t recno) {
-        if (inOrder) return onCandidate(recno);
+    auto take = [&](uint32_t recno, std::string_view text) {
+        if (inOrder) return onCandidate(recno, text);
         found.push_back(recno);
         return false;
     };
 
     const size_t m = finder.size();
-    std::string piece;
+    // Not a std::string: its zero fill would cost as much as the read.
+    std::unique_ptr<char[]> piece(new char[static_cast<size_t>(
+        std::min<uint64_t>(kPiece, scanEnd - starts[first].off))]);
     size_t k = first;                  // the first memo not yet settled
     uint64_t pos = starts[first].off;  // where the scan goes on
     while (k < starts.size() && pos < scanEnd) {
         size_t len = static_cast<size_t>(std::min<uint64_t>(kPiece, scanEnd - pos));
-        piece.resize(len);
-        readAt(t.memo_.f_, t.memo_.name_, pos, piece.data(), len);
+        readAt(t.memo_.f_, t.memo_.name_, pos, piece.get(), len);
         size_t from = 0;
         uint64_t next = pos + len;  // where the next piece starts
         while (true) {
-            size_t hit = finder.find(piece.data() + from, len - from);
+            size_t hit = finder.find(piece.get() + from, len - from);
             if (hit == TextFinder::npos) {
                 // A match may straddle the end of the piece.
                 if (pos + len < scanEnd) next = pos + len - std::min(len - from, m - 1);
@@ -129,8 +132,15 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
             size_t j = k;
             // Back to the first record of the group with the same start.
             while (j > 0 && starts[j - 1].off == here) --j;
+            // The text, when it lies whole in this piece.
+            std::string_view text;
+            if (here >= pos) {
+                const char* b = piece.get() + (here - pos);
+                const void* end = std::memchr(b, 0x1A, len - static_cast<size_t>(here - pos));
+                if (end) text = std::string_view(b, static_cast<size_t>(static_cast<const char*>(end) - b));
+            }
             for (; j < starts.size() && starts[j].off == here; ++j)
-                if (starts[j].wanted && take(starts[j].recno)) return;
+                if (starts[j].wanted && take(starts[j].recno, text)) return;
             k = j;
             if (k >= starts.size()) {
                 next = scanEnd;
@@ -148,7 +158,7 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
         for (uint32_t r : found)
-            if (onCandidate(r)) return;
+            if (onCandidate(r, {})) return;
     }
 }
 

@@ -3,6 +3,7 @@
 // memo file from front to back in large pieces instead of memo by memo.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "runtime/tables/table.hpp"
 #include "runtime/tables/text_find.hpp"
@@ -13,11 +14,14 @@ class MemoScan {
 public:
     // Calls onCandidate, in record order, with each record from nFirst to
     // nLast whose memo in field nField may hold the text: its bytes hold it
-    // (the caller confirms on the text itself). Stops when onCandidate
-    // returns true. Texts with a line-break byte or the end mark in them
-    // cannot be judged on the raw bytes: see rawSearchable.
+    // (the caller confirms on the text itself). The memo's text comes along
+    // when the scan has it whole at hand, else it is empty and the caller
+    // reads it. Stops when onCandidate returns true. Texts with a
+    // line-break byte or the end mark in them cannot be judged on the raw
+    // bytes: see rawSearchable.
+    using Candidate = std::function<bool(uint32_t nRecord, std::string_view cText)>;
     static void run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
-                    const TextFinder& finder, const std::function<bool(uint32_t)>& onCandidate);
+                    const TextFinder& finder, const Candidate& onCandidate);
     // True when a text is found in the raw memo bytes exactly where it is
     // found in the text with soft breaks made hard.
     static bool rawSearchable(std::string_view cNeedle);

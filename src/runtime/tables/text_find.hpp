@@ -24,13 +24,19 @@ public:
 
     // The whole text stands at p (m bytes readable).
     bool matchesAt(const unsigned char* p) const;
+    // A byte b passes when (b | orBits) == value.
+    struct Test {
+        uint8_t orBits;
+        uint8_t value;
+    };
 
 private:
     std::string needle_;  // folded when a table is given
     const std::array<uint8_t, 256>* fold_;
-    // The two bytes the filter looks at, and every byte that equals each.
+    // The two bytes the filter looks at, and the tests that pass every
+    // byte equal to each.
     size_t pos1_ = 0, pos2_ = 0;
-    std::vector<uint8_t> set1_, set2_;
+    std::vector<Test> set1_, set2_;
 };
 
 }  // namespace dorvan
