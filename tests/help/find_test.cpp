@@ -135,5 +135,24 @@ TEST_F(FindNext, CapitalsMatchExactlyThroughTheTopics) {
     EXPECT_EQ(bars, (std::vector<std::string>{"la variable STATIC", "la variable static"}));
 }
 
+TEST_F(FindNext, ATextRewrittenToTheEndOfTheMemoFileIsFoundInRecordOrder) {
+    makeTable({{"Uno", {"nada"}, ""}, {"Dos", {"corto"}, ""}, {"Tres", {"tres clave"}, ""}});
+    // A longer text no longer fits its blocks and goes to the end of the file.
+    DBUSEAREA("CURSO");
+    DBGOTO(2);
+    FIELDPUT("TEXTO", std::string(600, 'x') + "\r\ndos clave");
+    DBCLOSEALL();
+    std::vector<std::string> bars;
+    auto note = [&](const Frame& f) { bars.push_back(bar(*f.screen)); };
+    hd->key(K_ENTER);
+    search("clave");
+    hd->check(note);
+    search();
+    hd->check(note);
+    hd->key(K_ESC);
+    HLPMANAGER("CURSO");
+    EXPECT_EQ(bars, (std::vector<std::string>{"dos clave", "tres clave"}));
+}
+
 }  // namespace
 }  // namespace dorvan
