@@ -27,16 +27,15 @@ namespace {
 
 // The subjects in the order of the menu.
 const std::vector<std::string>& courseTables() {
-    static const std::vector<std::string> names = {"HELPCLIP", "OOPS",     "GET",
-                                                   "ERROR",    "TBROWSE",  "REDLOCAL",
-                                                   "FIVEWIN",  "COMANDOS", "FUNCIONS",
-                                                   "DORVAN"};
+    static const std::vector<std::string> names = {"HELPCLIP", "OOPS",     "GET",     "ERROR",
+                                                   "TBROWSE",  "REDLOCAL", "FIVEWIN", "COMANDOS",
+                                                   "FUNCIONS", "DORVAN"};
     return names;
 }
 
 struct Request {
     enum Kind { Topic, Search, Titles } kind = Titles;
-    std::string text;                 // code page bytes
+    std::string text;  // code page bytes
     std::optional<std::string> table;
 };
 
@@ -87,11 +86,14 @@ std::optional<Request> parse(int argc, char** argv, int& code) {
                 return std::nullopt;
             }
             have = true;
-            r.kind = a == "--tema" ? Request::Topic : a == "--buscar" ? Request::Search : Request::Titles;
+            r.kind = a == "--tema"     ? Request::Topic
+                     : a == "--buscar" ? Request::Search
+                                       : Request::Titles;
             if (r.kind != Request::Titles) {
                 const char* v = value();
                 if (!v || !*v) {
-                    code = usage("falta el " + std::string(r.kind == Request::Topic ? "nombre" : "texto") +
+                    code = usage("falta el " +
+                                 std::string(r.kind == Request::Topic ? "nombre" : "texto") +
                                  " tras " + a);
                     return std::nullopt;
                 }
@@ -249,13 +251,15 @@ int showTopic(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects)
         }
         for (const auto& t : titles) {
             size_t d = distance(want, cp850Fold(LTRIM(t)));
-            if (d <= std::max<size_t>(2, want.size() / 3)) near.push_back({d, order, s->name + ": " + t});
+            if (d <= std::max<size_t>(2, want.size() / 3))
+                near.push_back({d, order, s->name + ": " + t});
             ++order;
         }
     }
     TextOut err(false);
     std::string msg = "dorvan: no hay ningún tema que empiece por \"";
-    std::fprintf(stderr, "%s%s\"\n", err.text(CP850(msg)).c_str(), err.text(ALLTRIM(r.text)).c_str());
+    std::fprintf(stderr, "%s%s\"\n", err.text(CP850(msg)).c_str(),
+                 err.text(ALLTRIM(r.text)).c_str());
     std::stable_sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
         return a.dist != b.dist ? a.dist < b.dist : a.order < b.order;
     });
@@ -274,29 +278,30 @@ int searchTopics(const Request& r, std::vector<std::unique_ptr<Subject>>& subjec
     long lines = 0;
     for (auto& s : subjects) {
         try {
-            findTopics(s->table, s->text, 1, s->table.lastRec(), r.text, finder,
-                       [&](uint32_t rec, const std::string& text) {
-                           std::string head;
-                           // From hit to hit, each line that holds one, once.
-                           for (size_t at = finder.find(text); at != TextFinder::npos;) {
-                               size_t start = text.rfind('\r', at);
-                               start = start == std::string::npos ? 0 : start + 2;
-                               size_t end = std::min(text.find('\r', start), text.size());
-                               if (at + finder.size() <= end) {
-                                   if (head.empty()) {
-                                       s->table.goTo(rec);
-                                       head = out.text(s->name + ": " +
-                                                       RTRIM(s->table.getText(s->title)) + ": ");
-                                   }
-                                   o << head << out.text(hlpPlainLine(text.substr(start, end - start)))
-                                     << "\n";
-                                   ++lines;
-                               }
-                               if (end >= text.size()) break;
-                               at = finder.find(text, end + 2 > text.size() ? text.size() : end + 2);
-                           }
-                           return false;
-                       });
+            findTopics(
+                s->table, s->text, 1, s->table.lastRec(), r.text, finder,
+                [&](uint32_t rec, const std::string& text) {
+                    std::string head;
+                    // From hit to hit, each line that holds one, once.
+                    for (size_t at = finder.find(text); at != TextFinder::npos;) {
+                        size_t start = text.rfind('\r', at);
+                        start = start == std::string::npos ? 0 : start + 2;
+                        size_t end = std::min(text.find('\r', start), text.size());
+                        if (at + finder.size() <= end) {
+                            if (head.empty()) {
+                                s->table.goTo(rec);
+                                head = out.text(s->name + ": " + RTRIM(s->table.getText(s->title)) +
+                                                ": ");
+                            }
+                            o << head << out.text(hlpPlainLine(text.substr(start, end - start)))
+                              << "\n";
+                            ++lines;
+                        }
+                        if (end >= text.size()) break;
+                        at = finder.find(text, end + 2 > text.size() ? text.size() : end + 2);
+                    }
+                    return false;
+                });
         } catch (const TableError& e) {
             o.flush();
             std::fprintf(stderr, "dorvan: %s: %s\n", s->name.c_str(), e.info.description.c_str());
@@ -330,12 +335,16 @@ int courseCommandLine(int argc, char** argv) {
     try {
         if (!openSubjects(*r, subjects)) return 1;
         switch (r->kind) {
-            case Request::Topic: return showTopic(*r, subjects);
-            case Request::Search: return searchTopics(*r, subjects);
-            case Request::Titles: return listTitles(*r, subjects);
+            case Request::Topic:
+                return showTopic(*r, subjects);
+            case Request::Search:
+                return searchTopics(*r, subjects);
+            case Request::Titles:
+                return listTitles(*r, subjects);
         }
     } catch (const TableError& e) {
-        std::fprintf(stderr, "dorvan: %s: %s\n", e.info.operation.c_str(), e.info.description.c_str());
+        std::fprintf(stderr, "dorvan: %s: %s\n", e.info.operation.c_str(),
+                     e.info.description.c_str());
         return 1;
     }
     return 1;

@@ -17,8 +17,16 @@ bool typeAheadChar(int nKey) {
 
 bool movementKey(int nKey) {
     switch (nKey) {
-        case K_UP: case K_DOWN: case K_PGUP: case K_PGDN: case K_HOME: case K_END:
-        case K_CTRL_PGUP: case K_CTRL_PGDN: case K_CTRL_HOME: case K_CTRL_END:
+        case K_UP:
+        case K_DOWN:
+        case K_PGUP:
+        case K_PGDN:
+        case K_HOME:
+        case K_END:
+        case K_CTRL_PGUP:
+        case K_CTRL_PGDN:
+        case K_CTRL_HOME:
+        case K_CTRL_END:
             return true;
         default:
             return false;

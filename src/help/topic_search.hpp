@@ -20,8 +20,8 @@ int hitLine(std::string_view cText, const TextFinder& finder, int nFromLine = 1)
 // Calls onTopic, in record order, for each record from nFirst to nLast of
 // the table whose text (field nField, soft breaks made hard) holds the text,
 // with that text; stops when onTopic returns true.
-void findTopics(Table& t, int nField, uint32_t nFirst, uint32_t nLast,
-                std::string_view cNeedle, const TextFinder& finder,
+void findTopics(Table& t, int nField, uint32_t nFirst, uint32_t nLast, std::string_view cNeedle,
+                const TextFinder& finder,
                 const std::function<bool(uint32_t nRecord, const std::string& cText)>& onTopic);
 
 }  // namespace dorvan

@@ -15,17 +15,25 @@ struct SmartCase {
 
 TEST(SmartCase, LowerCaseFindsAnyCaseAndAccentUpperCaseOnlyItself) {
     const SmartCase cases[] = {
-        {"la variable STATIC", "static", true},   {"la variable static", "STATIC", false},
-        {"la variable Static", "Static", true},   {"la variable STATIC", "Static", false},
-        {"Función", "funcion", true},             {"funcion", "función", true},
-        {"funcion", "Función", false},            {"Función", "Función", true},
-        {"el AÑO", "año", true},                  {"el año", "ano", false},
-        {"el ano", "año", false},                 {"ÜBER", "über", true},
-        {"¿Qué?", "¿que?", true},                 {"", "a", false},
+        {"la variable STATIC", "static", true},
+        {"la variable static", "STATIC", false},
+        {"la variable Static", "Static", true},
+        {"la variable STATIC", "Static", false},
+        {"Función", "funcion", true},
+        {"funcion", "función", true},
+        {"funcion", "Función", false},
+        {"Función", "Función", true},
+        {"el AÑO", "año", true},
+        {"el año", "ano", false},
+        {"el ano", "año", false},
+        {"ÜBER", "über", true},
+        {"¿Qué?", "¿que?", true},
+        {"", "a", false},
     };
     for (const auto& c : cases) {
         TextFinder f = smartFinder(CP850(c.typed));
-        EXPECT_EQ(f.find(CP850(c.text)) != TextFinder::npos, c.found) << c.typed << " in " << c.text;
+        EXPECT_EQ(f.find(CP850(c.text)) != TextFinder::npos, c.found)
+            << c.typed << " in " << c.text;
     }
 }
 
@@ -58,7 +66,8 @@ protected:
     // The text of the highlighted line, "" when none.
     static std::string bar(const Screen& s) {
         for (int r = 7; r <= 17; ++r)
-            if (s.at(r, 7).attr == 0x0F && s.at(r, 50).attr == 0x0F) return RTRIM(rowText(s, r, 8, 40));
+            if (s.at(r, 7).attr == 0x0F && s.at(r, 50).attr == 0x0F)
+                return RTRIM(rowText(s, r, 8, 40));
         return "";
     }
     // Presses " ^Buscar " and confirms the field, typing text first.
@@ -75,7 +84,10 @@ TEST_F(FindNext, TheSameTextGoesOnAfterTheLastHitAndIntoTheNextTopics) {
     uno[11] = "linea 12 CLAVE y clave";
     uno[24] = CP850("linea 25 cláve");
     std::vector<std::string> tres = {"fila 1", "fila 2", "fila 3", "fila 4 clave"};
-    makeTable({{"Uno", uno, ""}, {"Dos", {"sin nada"}, ""}, {"Tres", tres, ""}, {"Cuatro", {"nada"}, ""}});
+    makeTable({{"Uno", uno, ""},
+               {"Dos", {"sin nada"}, ""},
+               {"Tres", tres, ""},
+               {"Cuatro", {"nada"}, ""}});
     std::vector<std::string> bars;
     auto note = [&](const Frame& f) { bars.push_back(bar(*f.screen)); };
     hd->key(K_ENTER);
@@ -107,7 +119,7 @@ TEST_F(FindNext, ANewTextOrAnotherTopicStartsAtTheTopOfTheViewedTopic) {
     hd->check(note);  // line 5
     search("beta");   // a new text: from the top of the topic, line 5 again
     hd->check(note);
-    search();         // the same text: line 15
+    search();  // the same text: line 15
     hd->check(note);
     hd->key(K_RIGHT).key('>').key(K_RIGHT).key('<');  // away and back: a topic opened anew
     search("alfa");

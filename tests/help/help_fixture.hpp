@@ -26,8 +26,9 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         ButtonBarState::get().reset();
-        dir = fs::temp_directory_path() / ("dorvan-help-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("dorvan-help-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         old = fs::current_path();

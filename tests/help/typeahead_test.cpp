@@ -8,11 +8,20 @@ namespace {
 
 // Accented titles and titles that begin alike, in record order.
 const std::vector<std::string>& fixtureTitles() {
-    static const std::vector<std::string> t = {
-        "Abrir una tabla", "ACHOICE()",   "ACLONE()",    CP850("ámbito de las variables"),
-        "AT()",            "ATAIL()",     CP850("Declaración"), "Declarar variables",
-        "DO CASE",         "DO WHILE",    CP850("Ñandú"), "Nada",
-        "2 - Sintaxis",    "  Sangrado"};
+    static const std::vector<std::string> t = {"Abrir una tabla",
+                                               "ACHOICE()",
+                                               "ACLONE()",
+                                               CP850("ámbito de las variables"),
+                                               "AT()",
+                                               "ATAIL()",
+                                               CP850("Declaración"),
+                                               "Declarar variables",
+                                               "DO CASE",
+                                               "DO WHILE",
+                                               CP850("Ñandú"),
+                                               "Nada",
+                                               "2 - Sintaxis",
+                                               "  Sangrado"};
     return t;
 }
 
@@ -77,18 +86,33 @@ struct PrefixCase {
 
 TEST_F(TypeAhead, APrefixHighlightsTheFirstTitleThatBeginsWithIt) {
     const PrefixCase cases[] = {
-        {"a", 1, 0, "a"},           {"ac", 2, 0, "ac"},         {"ACL", 3, 0, "ACL"},
-        {"am", 4, 0, "am"},         {"ÁMB", 4, 0, "ÁMB"},       {"at", 5, 0, "at"},
-        {"ata", 6, 0, "ata"},       {"declar", 7, 0, "declar"}, {"declarar", 8, 0, "declarar"},
+        {"a", 1, 0, "a"},
+        {"ac", 2, 0, "ac"},
+        {"ACL", 3, 0, "ACL"},
+        {"am", 4, 0, "am"},
+        {"ÁMB", 4, 0, "ÁMB"},
+        {"at", 5, 0, "at"},
+        {"ata", 6, 0, "ata"},
+        {"declar", 7, 0, "declar"},
+        {"declarar", 8, 0, "declarar"},
         {"DECLARACIO", 7, 0, "DECLARACIO"},
-        {"do ", 9, 0, "do "},       {"do w", 10, 0, "do w"},
-        {"n", 12, 0, "n"},          {"ñ", 11, 0, "ñ"},          {"Ñan", 11, 0, "Ñan"},
-        {"nan", 12, 1, "na"},       // ñ is no n: "nan" matches nothing
-        {"2", 13, 0, "2"},          {"2 ", 13, 0, "2 "},
-        {"2 -", 13, 0, "2 "},       // only letters, digits and blanks type ahead  {"sa", 14, 0, "sa"},
-        {"x", 1, 1, ""},            {"acx", 2, 1, "ac"},        {"acxy", 2, 2, "ac"},
-        {"ac\b", 1, 0, "a"},        {"ac\b\b", 1, 0, ""},       {"\b", 1, 0, ""},
-        {"\ba", 1, 0, "a"},         {"at\bc", 2, 0, "ac"},
+        {"do ", 9, 0, "do "},
+        {"do w", 10, 0, "do w"},
+        {"n", 12, 0, "n"},
+        {"ñ", 11, 0, "ñ"},
+        {"Ñan", 11, 0, "Ñan"},
+        {"nan", 12, 1, "na"},  // ñ is no n: "nan" matches nothing
+        {"2", 13, 0, "2"},
+        {"2 ", 13, 0, "2 "},
+        {"2 -", 13, 0, "2 "},  // only letters, digits and blanks type ahead  {"sa", 14, 0, "sa"},
+        {"x", 1, 1, ""},
+        {"acx", 2, 1, "ac"},
+        {"acxy", 2, 2, "ac"},
+        {"ac\b", 1, 0, "a"},
+        {"ac\b\b", 1, 0, ""},
+        {"\b", 1, 0, ""},
+        {"\ba", 1, 0, "a"},
+        {"at\bc", 2, 0, "ac"},
     };
     for (const auto& c : cases) {
         std::vector<int> keys;
@@ -123,7 +147,8 @@ TEST_F(TypeAhead, APauseOfMoreThanASecondStartsAfresh) {
         });
         hd->key(K_ESC);
         HLPMANAGER("CURSO");
-        EXPECT_EQ(seen.title, RTRIM(fixtureTitles()[st.title - 1])) << st.pause << " " << char(st.key);
+        EXPECT_EQ(seen.title, RTRIM(fixtureTitles()[st.title - 1]))
+            << st.pause << " " << char(st.key);
         EXPECT_EQ(seen.tones, st.tones) << st.pause << " " << char(st.key);
     }
 }
@@ -131,7 +156,8 @@ TEST_F(TypeAhead, APauseOfMoreThanASecondStartsAfresh) {
 TEST_F(TypeAhead, TheMessageLineComesBackAfterThePause) {
     fresh();
     std::string during, afterPause;
-    hd->key('a').key('t').after(0.5).check([&](const Frame& f) { during = rowText(*f.screen, 24, 0, 80); });
+    hd->key('a').key('t').after(0.5).check(
+        [&](const Frame& f) { during = rowText(*f.screen, 24, 0, 80); });
     hd->after(1.0).check([&](const Frame& f) { afterPause = rowText(*f.screen, 24, 0, 80); });
     hd->key(K_ESC);
     HLPMANAGER("CURSO");

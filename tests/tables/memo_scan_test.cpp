@@ -1,3 +1,5 @@
+#include "runtime/tables/memo_scan.hpp"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,7 +9,6 @@
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/codepage/fold.hpp"
 #include "runtime/tables/memo_file.hpp"
-#include "runtime/tables/memo_scan.hpp"
 #include "runtime/tables/text_find.hpp"
 #include "table_fixture.hpp"
 
@@ -16,7 +17,9 @@ namespace {
 
 using testing::TempDir;
 
-const std::array<uint8_t, 256>* folded() { return &cp850FoldTable(); }
+const std::array<uint8_t, 256>* folded() {
+    return &cp850FoldTable();
+}
 
 TEST(Fold, SmallLettersWithoutAccentsAndTheEnyeApart) {
     EXPECT_EQ(cp850Fold(CP850("ÁÉÍÓÚáéíóúÜüÇç")), "aeiouaeiouuucc");
@@ -62,12 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"la variable STATIC", "static", true, 12},
                       FindCase{"Función y funcion", "función", true, 0},
                       FindCase{"la funcion", "función", true, 3},
-                      FindCase{"el año", "ano", true, -1},
-                      FindCase{"el AÑO", "año", true, 3},
-                      FindCase{"aaab", "aab", false, 1},
-                      FindCase{"x", "x", false, 0},
-                      FindCase{"xX", "X", false, 1},
-                      FindCase{"ab", "abc", false, -1},
+                      FindCase{"el año", "ano", true, -1}, FindCase{"el AÑO", "año", true, 3},
+                      FindCase{"aaab", "aab", false, 1}, FindCase{"x", "x", false, 0},
+                      FindCase{"xX", "X", false, 1}, FindCase{"ab", "abc", false, -1},
                       FindCase{"", "a", true, -1},
                       FindCase{"tabla\r\nindice", "a\r\ni", false, 4}));
 
@@ -116,16 +116,17 @@ protected:
     std::vector<uint32_t> candidates(const std::string& needle, uint32_t first = 1,
                                      uint32_t last = 1000, bool stopAtFirst = false) {
         std::vector<uint32_t> out;
-        MemoScan::run(t, 1, first, last, TextFinder(needle), [&](uint32_t r, std::string_view text) {
-            out.push_back(r);
-            // A text handed along is the record's text.
-            if (!text.empty()) {
-                t.goTo(r);
-                EXPECT_EQ(text, t.getText(1)) << r;
-            }
-            texts += text.empty() ? 0 : 1;
-            return stopAtFirst;
-        });
+        MemoScan::run(t, 1, first, last, TextFinder(needle),
+                      [&](uint32_t r, std::string_view text) {
+                          out.push_back(r);
+                          // A text handed along is the record's text.
+                          if (!text.empty()) {
+                              t.goTo(r);
+                              EXPECT_EQ(text, t.getText(1)) << r;
+                          }
+                          texts += text.empty() ? 0 : 1;
+                          return stopAtFirst;
+                      });
         return out;
     }
     TempDir dir;

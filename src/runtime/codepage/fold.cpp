@@ -8,8 +8,11 @@ namespace {
 
 // The base letter of the Latin-1 letters U+00C0 to U+00FF; '\0' where the
 // letter has no base of its own and keeps itself (in small form).
-constexpr char kBase[] = "aaaaaa\0ceeeeiiii" "\0\0ooooo\0\0uuuuy\0\0"
-                         "aaaaaa\0ceeeeiiii" "\0\0ooooo\0\0uuuuy\0y";
+constexpr char kBase[] =
+    "aaaaaa\0ceeeeiiii"
+    "\0\0ooooo\0\0uuuuy\0\0"
+    "aaaaaa\0ceeeeiiii"
+    "\0\0ooooo\0\0uuuuy\0y";
 static_assert(sizeof kBase == 65);
 
 struct Tables {
@@ -62,7 +65,9 @@ const Tables& tables() {
 
 }  // namespace
 
-const std::array<uint8_t, 256>& cp850FoldTable() { return tables().fold; }
+const std::array<uint8_t, 256>& cp850FoldTable() {
+    return tables().fold;
+}
 
 std::string cp850Fold(std::string_view cText) {
     const auto& f = tables().fold;
@@ -71,7 +76,11 @@ std::string cp850Fold(std::string_view cText) {
     return out;
 }
 
-bool cp850IsUpper(uint8_t b) { return tables().upper[b]; }
-bool cp850IsLetter(uint8_t b) { return tables().letter[b]; }
+bool cp850IsUpper(uint8_t b) {
+    return tables().upper[b];
+}
+bool cp850IsLetter(uint8_t b) {
+    return tables().letter[b];
+}
 
 }  // namespace dorvan

@@ -34,10 +34,13 @@ std::string TextOut::colour(int nAttr) const {
     if (!colours_) return {};
     std::string out;
     // The terminal's sixteen colours: those its user has chosen to read by.
-    SgrWriter(ColorMode::Ansi16).change(out, lookOf(static_cast<uint8_t>(nAttr), true), Look{}, false);
+    SgrWriter(ColorMode::Ansi16)
+        .change(out, lookOf(static_cast<uint8_t>(nAttr), true), Look{}, false);
     return out;
 }
 
-std::string TextOut::plain() const { return colours_ ? "\x1b[0m" : std::string(); }
+std::string TextOut::plain() const {
+    return colours_ ? "\x1b[0m" : std::string();
+}
 
 }  // namespace dorvan

@@ -108,8 +108,8 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
 
     const size_t m = finder.size();
     // Not a std::string: its zero fill would cost as much as the read.
-    std::unique_ptr<char[]> piece(new char[static_cast<size_t>(
-        std::min<uint64_t>(kPiece, scanEnd - starts[first].off))]);
+    std::unique_ptr<char[]> piece(
+        new char[static_cast<size_t>(std::min<uint64_t>(kPiece, scanEnd - starts[first].off))]);
     size_t k = first;                  // the first memo not yet settled
     uint64_t pos = starts[first].off;  // where the scan goes on
     while (k < starts.size() && pos < scanEnd) {
@@ -121,8 +121,10 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
             size_t hit = finder.find(piece.get() + from, len - from);
             if (hit == TextFinder::npos) {
                 // A match may straddle the end of the piece.
-                if (pos + len < scanEnd) next = pos + len - std::min(len - from, m - 1);
-                else next = scanEnd;
+                if (pos + len < scanEnd)
+                    next = pos + len - std::min(len - from, m - 1);
+                else
+                    next = scanEnd;
                 break;
             }
             uint64_t at = pos + from + hit;
@@ -137,7 +139,9 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
             if (here >= pos) {
                 const char* b = piece.get() + (here - pos);
                 const void* end = std::memchr(b, 0x1A, len - static_cast<size_t>(here - pos));
-                if (end) text = std::string_view(b, static_cast<size_t>(static_cast<const char*>(end) - b));
+                if (end)
+                    text =
+                        std::string_view(b, static_cast<size_t>(static_cast<const char*>(end) - b));
             }
             for (; j < starts.size() && starts[j].off == here; ++j)
                 if (starts[j].wanted && take(starts[j].recno, text)) return;

@@ -95,10 +95,10 @@ __attribute__((target("avx2"))) inline __m256i passAvx2(__m256i a, const __m256i
 // The filter on processors that have AVX2: 64 bytes a step when each
 // position has one test (an exact text, or a letter in either case), else 32.
 __attribute__((target("avx2"))) size_t filterAvx2(const unsigned char* p, size_t last, size_t& i,
-                                                 size_t pos1, size_t pos2,
-                                                 const std::vector<TextFinder::Test>& set1,
-                                                 const std::vector<TextFinder::Test>& set2,
-                                                 const TextFinder& f) {
+                                                  size_t pos1, size_t pos2,
+                                                  const std::vector<TextFinder::Test>& set1,
+                                                  const std::vector<TextFinder::Test>& set2,
+                                                  const TextFinder& f) {
     const size_t n1 = set1.size(), n2 = set2.size();
     __m256i o1[16], v1[16], o2[16], v2[16];
     for (size_t k = 0; k < n1; ++k) {
@@ -128,9 +128,9 @@ __attribute__((target("avx2"))) size_t filterAvx2(const unsigned char* p, size_t
                 _mm256_cmpeq_epi8(_mm256_or_si256(loadAvx2(p + i + 32 + pos2), a2), b2));
             __m256i any = _mm256_or_si256(m0, m1);
             if (_mm256_testz_si256(any, any)) continue;
-            uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(m0)) |
-                            (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(m1)))
-                             << 32);
+            uint64_t mask =
+                static_cast<uint32_t>(_mm256_movemask_epi8(m0)) |
+                (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(m1))) << 32);
             size_t r = settle(mask, i);
             if (r != TextFinder::npos) return r;
         }
@@ -185,7 +185,8 @@ size_t TextFinder::find(const char* data, size_t n) const {
         }
         auto pass = [](__m128i a, const __m128i* o, const __m128i* v, size_t n) {
             __m128i e = _mm_cmpeq_epi8(_mm_or_si128(a, o[0]), v[0]);
-            for (size_t k = 1; k < n; ++k) e = _mm_or_si128(e, _mm_cmpeq_epi8(_mm_or_si128(a, o[k]), v[k]));
+            for (size_t k = 1; k < n; ++k)
+                e = _mm_or_si128(e, _mm_cmpeq_epi8(_mm_or_si128(a, o[k]), v[k]));
             return e;
         };
         for (; i + 16 <= last + 1; i += 16) {
