@@ -100,6 +100,9 @@ int HLPBUSCAR(int nTopic, HelpState& st) {
     }
     ALERT(CP850("La Expresión: ") + st.CFIND + " ;; NO EXISTE");
     st.CFIND = SPACE(30);
+    // Typed again after this, the text is a new search from the top.
+    st.cFound.clear();
+    st.nFoundTopic = st.nFoundLine = 0;
     RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
     return nTopic;
 }

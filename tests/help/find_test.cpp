@@ -99,11 +99,14 @@ TEST_F(FindNext, TheSameTextGoesOnAfterTheLastHitAndIntoTheNextTopics) {
     }
     hd->key(K_ENTER);  // the alert: nothing after the last hit
     hd->check(note);
+    search("clave");  // the field was emptied: typed again, from the top
+    hd->check(note);
     hd->key(K_ESC);
     size_t tones = hd->tones().size();
     HLPMANAGER("CURSO");
     EXPECT_EQ(bars, (std::vector<std::string>{"linea 3 Clave", "linea 12 CLAVE y clave",
-                                              CP850("linea 25 cláve"), "fila 4 clave", "", ""}));
+                                              CP850("linea 25 cláve"), "fila 4 clave", "", "",
+                                  "fila 4 clave"}));
     EXPECT_EQ(hd->tones().size(), tones);
 }
 
