@@ -3,6 +3,7 @@
 // index, one after the other.
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/tables/memo_scan.hpp"
 #include "runtime/tables/table.hpp"
+#include "runtime/tables/text_find.hpp"
 #include "runtime/tables/table_error.hpp"
 
 namespace {
@@ -54,6 +57,25 @@ void walk(dorvan::Table& t) {
     t.skip(-1);
     t.goBottom();
     t.goTo(static_cast<long>(t.lastRec() / 2));
+    // The search's sequential scan of each memo field, and its candidates.
+    static const std::array<uint8_t, 256> caseless = [] {
+        std::array<uint8_t, 256> f{};
+        for (int b = 0; b < 256; ++b) f[b] = static_cast<uint8_t>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+        return f;
+    }();
+    for (size_t i = 0; i < t.fields().size(); ++i) {
+        if (t.fields()[i].type != 'M') continue;
+        for (const auto* fold : {static_cast<const std::array<uint8_t, 256>*>(nullptr), &caseless}) {
+            dorvan::TextFinder finder("ab", fold);
+            dorvan::MemoScan::run(t, static_cast<int>(i), 1, t.lastRec(), finder,
+                                  [&](uint32_t r, std::string_view text) {
+                                      (void)finder.find(text);
+                                      t.goTo(r);
+                                      (void)t.getText(static_cast<int>(i));
+                                      return false;
+                                  });
+        }
+    }
 }
 
 }  // namespace

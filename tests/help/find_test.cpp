@@ -106,7 +106,7 @@ TEST_F(FindNext, TheSameTextGoesOnAfterTheLastHitAndIntoTheNextTopics) {
     HLPMANAGER("CURSO");
     EXPECT_EQ(bars, (std::vector<std::string>{"linea 3 Clave", "linea 12 CLAVE y clave",
                                               CP850("linea 25 cláve"), "fila 4 clave", "", "",
-                                  "fila 4 clave"}));
+                                              "fila 4 clave"}));
     EXPECT_EQ(hd->tones().size(), tones);
 }
 
