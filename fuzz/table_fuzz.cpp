@@ -67,7 +67,7 @@ void walk(dorvan::Table& t) {
         if (t.fields()[i].type != 'M') continue;
         for (const auto* fold : {static_cast<const std::array<uint8_t, 256>*>(nullptr), &caseless}) {
             dorvan::TextFinder finder("ab", fold);
-            dorvan::MemoScan::run(t, static_cast<int>(i), 1, t.lastRec(), finder,
+            dorvan::MemoScan().run(t, static_cast<int>(i), 1, t.lastRec(), finder,
                                   [&](uint32_t r, std::string_view text) {
                                       (void)finder.find(text);
                                       t.goTo(r);

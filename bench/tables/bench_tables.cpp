@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
             bool fold = argc > 4 && std::string(argv[4]) == "fold";
             TextFinder finder(needle, fold ? &cp850FoldTable() : nullptr);
             long hits = 0;
-            MemoScan::run(t, f, 1, t.lastRec(), finder, [&](uint32_t r, std::string_view text) {
+            MemoScan().run(t, f, 1, t.lastRec(), finder, [&](uint32_t r, std::string_view text) {
                 t.goTo(r);
                 if (finder.find(HARDCR(text.empty() ? t.getText(f) : std::string(text))) !=
                     TextFinder::npos)

@@ -276,6 +276,7 @@ int searchTopics(const Request& r, std::vector<std::unique_ptr<Subject>>& subjec
     TextOut out(false);
     Out o(stdout);
     long lines = 0;
+    MemoScan scan;
     for (auto& s : subjects) {
         try {
             findTopics(
@@ -301,7 +302,8 @@ int searchTopics(const Request& r, std::vector<std::unique_ptr<Subject>>& subjec
                         at = finder.find(text, end + 2 > text.size() ? text.size() : end + 2);
                     }
                     return false;
-                });
+                },
+                &scan);
         } catch (const TableError& e) {
             o.flush();
             std::fprintf(stderr, "dorvan: %s: %s\n", s->name.c_str(), e.info.description.c_str());

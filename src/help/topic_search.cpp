@@ -48,7 +48,8 @@ int hitLine(std::string_view cText, const TextFinder& finder, int nFromLine) {
 
 void findTopics(Table& t, int nField, uint32_t nFirst, uint32_t nLast, std::string_view cNeedle,
                 const TextFinder& finder,
-                const std::function<bool(uint32_t, const std::string&)>& onTopic) {
+                const std::function<bool(uint32_t, const std::string&)>& onTopic,
+                MemoScan* pScan) {
     if (finder.empty()) return;
     auto judge = [&](uint32_t rec, std::string_view raw) {
         std::string text;
@@ -62,7 +63,8 @@ void findTopics(Table& t, int nField, uint32_t nFirst, uint32_t nLast, std::stri
         return onTopic(rec, text);
     };
     if (MemoScan::rawSearchable(cNeedle)) {
-        MemoScan::run(t, nField, nFirst, nLast, finder, judge);
+        MemoScan own;
+        (pScan ? *pScan : own).run(t, nField, nFirst, nLast, finder, judge);
         return;
     }
     for (uint32_t rec = nFirst; rec <= nLast && rec <= t.lastRec(); ++rec)

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/tables/memo_scan.hpp"
 #include "runtime/tables/table.hpp"
 #include "runtime/tables/text_find.hpp"
 
@@ -19,9 +20,11 @@ TextFinder smartFinder(std::string_view cText);
 int hitLine(std::string_view cText, const TextFinder& finder, int nFromLine = 1);
 // Calls onTopic, in record order, for each record from nFirst to nLast of
 // the table whose text (field nField, soft breaks made hard) holds the text,
-// with that text; stops when onTopic returns true.
+// with that text; stops when onTopic returns true. pScan: a scan whose
+// buffers are kept from one table to the next.
 void findTopics(Table& t, int nField, uint32_t nFirst, uint32_t nLast, std::string_view cNeedle,
                 const TextFinder& finder,
-                const std::function<bool(uint32_t nRecord, const std::string& cText)>& onTopic);
+                const std::function<bool(uint32_t nRecord, const std::string& cText)>& onTopic,
+                MemoScan* pScan = nullptr);
 
 }  // namespace dorvan

@@ -116,7 +116,7 @@ protected:
     std::vector<uint32_t> candidates(const std::string& needle, uint32_t first = 1,
                                      uint32_t last = 1000, bool stopAtFirst = false) {
         std::vector<uint32_t> out;
-        MemoScan::run(t, 1, first, last, TextFinder(needle),
+        MemoScan().run(t, 1, first, last, TextFinder(needle),
                       [&](uint32_t r, std::string_view text) {
                           out.push_back(r);
                           // A text handed along is the record's text.

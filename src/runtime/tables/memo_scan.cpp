@@ -25,13 +25,15 @@ uint32_t blockOf(std::string_view raw) {
     return static_cast<uint32_t>(v);
 }
 
-struct Start {
-    uint64_t off;  // where the memo begins in the memo file
-    uint32_t recno;
-    bool wanted;  // in the range asked for; the others only end the memo before them
-};
-
 }  // namespace
+
+char* MemoScan::buffer(size_t n) {
+    if (n > cap_) {
+        buf_.reset(new char[n]);
+        cap_ = n;
+    }
+    return buf_.get();
+}
 
 bool MemoScan::rawSearchable(std::string_view cNeedle) {
     for (unsigned char c : cNeedle)
@@ -51,9 +53,9 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
 
     // Where each record's memo begins, read from the table in large pieces.
     // Every record counts, since each memo ends where the next one begins.
-    std::vector<Start> starts;
+    std::vector<Start>& starts = starts_;
+    starts.clear();
     starts.reserve(h.count);
-    std::string buf;
     const uint64_t dbfSize = fileSize(t.dbf_, t.name_);
     const size_t perPiece = std::max<size_t>(1, kPiece / h.recordLen);
     for (uint32_t r = 1; r <= h.count;) {
@@ -65,10 +67,10 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
             want = static_cast<uint64_t>(count) * h.recordLen;
             if (count == 0) break;
         }
-        buf.resize(want);
-        readAt(t.dbf_, t.name_, off, buf.data(), want);
+        char* buf = buffer(static_cast<size_t>(want));
+        readAt(t.dbf_, t.name_, off, buf, static_cast<size_t>(want));
         for (uint32_t i = 0; i < count; ++i) {
-            std::string_view rec(buf.data() + static_cast<size_t>(i) * h.recordLen, h.recordLen);
+            std::string_view rec(buf + static_cast<size_t>(i) * h.recordLen, h.recordLen);
             uint32_t blk = blockOf(rec.substr(1 + fi.offset, fi.len));
             uint64_t at = static_cast<uint64_t>(blk) * kMemoBlock;
             uint32_t recno = r + i;
@@ -107,18 +109,17 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
     };
 
     const size_t m = finder.size();
-    // Not a std::string: its zero fill would cost as much as the read.
-    std::unique_ptr<char[]> piece(
-        new char[static_cast<size_t>(std::min<uint64_t>(kPiece, scanEnd - starts[first].off))]);
+    char* piece =
+        buffer(static_cast<size_t>(std::min<uint64_t>(kPiece, scanEnd - starts[first].off)));
     size_t k = first;                  // the first memo not yet settled
     uint64_t pos = starts[first].off;  // where the scan goes on
     while (k < starts.size() && pos < scanEnd) {
         size_t len = static_cast<size_t>(std::min<uint64_t>(kPiece, scanEnd - pos));
-        readAt(t.memo_.f_, t.memo_.name_, pos, piece.get(), len);
+        readAt(t.memo_.f_, t.memo_.name_, pos, piece, len);
         size_t from = 0;
         uint64_t next = pos + len;  // where the next piece starts
         while (true) {
-            size_t hit = finder.find(piece.get() + from, len - from);
+            size_t hit = finder.find(piece + from, len - from);
             if (hit == TextFinder::npos) {
                 // A match may straddle the end of the piece.
                 if (pos + len < scanEnd)
@@ -137,7 +138,7 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
             // The text, when it lies whole in this piece.
             std::string_view text;
             if (here >= pos) {
-                const char* b = piece.get() + (here - pos);
+                const char* b = piece + (here - pos);
                 const void* end = std::memchr(b, 0x1A, len - static_cast<size_t>(here - pos));
                 if (end)
                     text =
