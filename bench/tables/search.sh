@@ -10,7 +10,7 @@ sizes=${*:-1000 10000 100000}
 bin="$build/dorvan"
 gen="$build/bench/tables/bench_tables"
 [ -x "$gen" ] || gen=$(find "$build" -name bench_tables -type f -perm -u+x | head -n 1)
-runs=${RUNS:-21}
+runs=${RUNS:-31}
 work=$(mktemp -d "${TMPDIR:-/tmp}/dorvan-bench-search-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8

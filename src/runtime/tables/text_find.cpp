@@ -4,6 +4,9 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 namespace dorvan {
@@ -148,7 +151,13 @@ __attribute__((target("avx2"))) size_t filterAvx2(const unsigned char* p, size_t
 }
 
 bool hasAvx2() {
+#if __has_include(<sys/platform/x86.h>)
+    // What the C library found at start: asking the processor again costs a
+    // trap to the hypervisor on a virtual machine.
+    static const bool yes = CPU_FEATURE_ACTIVE(AVX2);
+#else
     static const bool yes = __builtin_cpu_supports("avx2");
+#endif
     return yes;
 }
 
