@@ -10,6 +10,8 @@
 namespace dorvan {
 
 constexpr uint32_t kMemoBlock = 512;
+// The longest text: the longest string a program can hold.
+constexpr size_t kMemoMax = 65535;
 
 class MemoFile {
 public:
@@ -33,6 +35,7 @@ public:
 
 private:
     friend class MemoScan;
+    uint32_t headerNext() const;
     uint32_t nextFree() const;
     FileHandle f_;
     mutable ReadCache cache_{1 << 18};

@@ -3,10 +3,8 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
-#if __has_include(<sys/platform/x86.h>)
-#include <sys/platform/x86.h>
-#endif
 #endif
 
 namespace dorvan {
@@ -150,14 +148,19 @@ __attribute__((target("avx2"))) size_t filterAvx2(const unsigned char* p, size_t
     return TextFinder::npos;
 }
 
+// Asked once, when a search first runs: the processor has AVX2 and the
+// system saves its registers.
 bool hasAvx2() {
-#if __has_include(<sys/platform/x86.h>)
-    // What the C library found at start: asking the processor again costs a
-    // trap to the hypervisor on a virtual machine.
-    static const bool yes = CPU_FEATURE_ACTIVE(AVX2);
-#else
-    static const bool yes = __builtin_cpu_supports("avx2");
-#endif
+    static const bool yes = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+        if (!(c & (1u << 27)) || !(c & (1u << 28))) return false;  // OSXSAVE, AVX
+        unsigned lo = 0, hi = 0;
+        __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        if ((lo & 6) != 6) return false;  // the system keeps the vector registers
+        if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+        return (b & (1u << 5)) != 0;
+    }();
     return yes;
 }
 
