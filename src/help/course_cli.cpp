@@ -39,7 +39,7 @@ struct Request {
     std::optional<std::string> table;
 };
 
-// The whole output goes out at the end, in one piece.
+// Output gathered and written 64 KB at a time.
 class Out {
 public:
     explicit Out(std::FILE* f) : f_(f) {}
