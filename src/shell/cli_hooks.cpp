@@ -1,35 +1,26 @@
-// Stand-ins until the window display and the course's command-line answers
-// are built: each says plainly that this build lacks it.
+// The command line's answers that live outside the shell: the course on
+// standard output, and (until it is built) the window display.
 #include "shell/cli_hooks.hpp"
 
-#include <cstdio>
+#include "help/course_cli.hpp"
 
 namespace dorvan {
-
-namespace {
-
-int notAvailable(const char* what) {
-    std::fprintf(stderr, "dorvan: %s is not available in this build\n", what);
-    return 1;
-}
-
-}  // namespace
 
 std::unique_ptr<Display> openWindowDisplay(std::string& error) {
     error = "the window display is not available in this build";
     return nullptr;
 }
 
-int courseTopic(const std::string&, const std::optional<std::string>&) {
-    return notAvailable("--tema");
+int courseTopic(const std::string& cName, const std::optional<std::string>& cTable) {
+    return courseAnswer(CourseAsk::Topic, cName, cTable);
 }
 
-int courseSearch(const std::string&, const std::optional<std::string>&) {
-    return notAvailable("--buscar");
+int courseSearch(const std::string& cText, const std::optional<std::string>& cTable) {
+    return courseAnswer(CourseAsk::Search, cText, cTable);
 }
 
-int courseTitles(const std::optional<std::string>&) {
-    return notAvailable("--temas");
+int courseTitles(const std::optional<std::string>& cTable) {
+    return courseAnswer(CourseAsk::Titles, "", cTable);
 }
 
 }  // namespace dorvan
