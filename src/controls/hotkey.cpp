@@ -1,17 +1,11 @@
 #include "controls/hotkey.hpp"
 
-#include <array>
-
 #include "runtime/console/strings.hpp"
+#include "runtime/keys/keys.hpp"
 
 namespace dorvan {
 
 namespace {
-
-// Alt+A .. Alt+Z: the keyboard's scan codes plus 256.
-constexpr std::array<int, 26> kAltCodes = {286, 304, 302, 288, 274, 289, 290, 291, 279,
-                                           292, 293, 294, 306, 305, 280, 281, 272, 275,
-                                           287, 276, 278, 303, 273, 301, 277, 300};
 
 int firstEqual(const std::vector<std::string>& aHot, const std::string& c) {
     for (size_t i = 0; i < aHot.size(); ++i) {
@@ -33,8 +27,8 @@ std::string HOTKEY(std::string_view cLabel) {
 }
 
 std::optional<std::string> ALT2CHR(int nKey) {
-    for (size_t i = 0; i < kAltCodes.size(); ++i) {
-        if (kAltCodes[i] == nKey) return std::string(1, static_cast<char>('A' + i));
+    for (size_t i = 0; i < kAltLetterCodes.size(); ++i) {
+        if (kAltLetterCodes[i] == nKey) return std::string(1, static_cast<char>('A' + i));
     }
     return std::nullopt;
 }

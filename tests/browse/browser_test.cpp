@@ -245,7 +245,7 @@ TEST_F(Browser, IndexOrderKeptThroughEditAppendAndPack) {
     makeTable({"Dos", "Uno", "Tres"}, true);
     // Edit "Dos" (first in order) into "Zeta": it moves to the end, and the
     // grid is read again from it, on the row where it was.
-    hd->key(K_ENTER).key(25).text("Zeta").key(K_ENTER).check([](const Frame& f) {  // Ctrl+Y clears
+    hd->key(K_ENTER).key(K_CTRL_Y).text("Zeta").key(K_ENTER).check([](const Frame& f) {  // clears
         EXPECT_EQ(keyOn(*f.screen, 1), "Zeta");
         EXPECT_EQ(keyOn(*f.screen, 2), "");
     });

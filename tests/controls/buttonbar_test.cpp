@@ -71,7 +71,7 @@ TEST_F(ButtonBarTest, HotKeysActivateAndOthersSoundTheTone) {
         int key;
         int result;
     };
-    for (Case c : {Case{'d', 2}, Case{'T', 3}, Case{276, 3}, Case{294 /* Alt+L */, 0}}) {
+    for (Case c : {Case{'d', 2}, Case{'T', 3}, Case{K_ALT_T, 3}, Case{K_ALT_L, 0}}) {
         start();
         hd->key(c.key);
         if (c.result == 0) hd->key(K_ESC);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/keys/keys.hpp"
+
 namespace dorvan {
 namespace {
 
@@ -29,7 +31,7 @@ TEST(HotKey, AltCodesGiveTheirLetters) {
     const int codes[26] = {286, 304, 302, 288, 274, 289, 290, 291, 279, 292, 293, 294, 306,
                            305, 280, 281, 272, 275, 287, 276, 278, 303, 273, 301, 277, 300};
     for (int i = 0; i < 26; ++i) EXPECT_EQ(ALT2CHR(codes[i]), std::string(1, 'A' + i));
-    for (int nKey : std::initializer_list<int>{0, 'A', 'a', 13, 271, 282, 307, -1})
+    for (int nKey : std::initializer_list<int>{0, 'A', 'a', K_ENTER, K_SH_TAB, 282, 307, K_F2})
         EXPECT_FALSE(ALT2CHR(nKey)) << nKey;
 }
 
@@ -42,16 +44,16 @@ TEST(HotKey, MatchingRule) {
         int item;
     };
     const Case cases[] = {
-        {&mixed, 287, 2},  // Alt+S: first of the two "S"
+        {&mixed, K_ALT_S, 2},  // first of the two "S"
         {&mixed, 'S', 2},  // typed upper case
         {&mixed, 's', 2},  // typed lower case is raised: never the "s" item
         {&mixed, 'i', 1},       {&mixed, '<', 3},
         {&mixed, '?', 5},       {&mixed, 240, 6},  // character 240 itself
         {&mixed, 240 + 256, 6},                    // any code whose low eight bits are 240
-        {&mixed, 305, 9},                          // Alt+N with an "N" item: the letter wins
+        {&mixed, K_ALT_N, 9},  // with an "N" item: the letter wins
         {&mixed, 'z', 0},       {&mixed, 13, 0},
-        {&digits, 305, 1},  // Alt+N, no "N": low eight bits give "1"
-        {&digits, 306, 2},  // Alt+M gives "2"
+        {&digits, K_ALT_N, 1},  // no "N": low eight bits give "1"
+        {&digits, K_ALT_M, 2},  // gives "2"
         {&digits, '7', 7},      {&digits, 'N', 0},
     };
     for (const Case& c : cases) EXPECT_EQ(HOTKEYMATCH(*c.hot, c.key), c.item) << c.key;

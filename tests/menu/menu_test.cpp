@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(Menus, LessonsPulldownWindowAndItems) {
-    hd->key(294).check([this](const Frame& f) {  // Alt+L
+    hd->key(K_ALT_L).check([this](const Frame& f) {
         const Screen& s = *f.screen;
         EXPECT_EQ(s.at(2, 10).ch, 0xDA);
         EXPECT_EQ(s.at(2, 49).ch, 0xBF);
@@ -76,7 +76,7 @@ TEST_F(Menus, PulldownWrapsAndAlwaysOpensOnItsFirstItem) {
         for (int r = 3; r <= 9; ++r)
             if (f.screen->at(r, 11).attr == kHigh) highlighted.push_back(r - 2);
     };
-    hd->key(294).key(K_UP).check(note);  // Up on the first item: the last
+    hd->key(K_ALT_L).key(K_UP).check(note);  // Up on the first item: the last
     hd->key(K_UP).check(note);
     hd->key(K_ESC).key(K_ENTER).check(note);
     hd->keys({K_ESC, K_ESC});
@@ -128,7 +128,7 @@ struct TwoMenus {
 
 TEST_F(Menus, HotKeysOfTheBarDoNotReachIntoAPulldown) {
     TwoMenus m;
-    hd->key(286).key(302);  // Alt+A opens; Alt+C matches nothing inside
+    hd->key(K_ALT_A).key(K_ALT_C);  // the first opens; the second matches nothing inside
     hd->key('2');           // digits choose directly
     hd->key(K_ESC);
     size_t before = hd->tones().size();
@@ -142,7 +142,7 @@ TEST_F(Menus, ScreenAfterAnActionIsTheScreenBeforeThePulldown) {
     TwoMenus m;
     Screen before, after;
     hd->check([&](const Frame& f) { before = *f.screen; });
-    hd->keys({286, '1'}).check([&](const Frame& f) { after = *f.screen; });
+    hd->keys({K_ALT_A, '1'}).check([&](const Frame& f) { after = *f.screen; });
     hd->key(K_ESC);
     MNUMAIN(m.bar);
     EXPECT_EQ(m.runs, 1);
@@ -153,7 +153,7 @@ TEST_F(Menus, ClockStandsStillWhileAPulldownIsOpen) {
     std::vector<std::string> times;
     auto note = [&](const Frame& f) { times.push_back(rowText(*f.screen, 0, 70, 8)); };
     hd->after(2.2).check(note);
-    hd->key(294).after(5).check(note);
+    hd->key(K_ALT_L).after(5).check(note);
     hd->key(K_ESC).check(note);
     hd->key(K_ESC);
     MAIN(std::nullopt);

@@ -108,7 +108,7 @@ TEST_F(Startup, CursorStaysHiddenOutsideTheFields) {
     hd->key(K_ENTER).check(note("pull-down"));
     hd->key(K_ENTER).check(note("exit question"));
     hd->key('N').check(note("after No"));
-    hd->key(294).check(note("lessons"));  // Alt+L
+    hd->key(K_ALT_L).check(note("lessons"));
     hd->key(K_ESC).check(note("after Esc in the pull-down"));
     hd->key(K_ESC);
     MAIN(std::nullopt);

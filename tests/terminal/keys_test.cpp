@@ -19,12 +19,15 @@ std::vector<InputEvent> decodeAll(KeyDecoder& d, std::string_view bytes, bool fl
     return out;
 }
 
+// Stands for a refused character among the keys.
+constexpr int kRefused = -1000;
+
 std::vector<int> keysOf(std::string_view bytes, KeyDecoder::Options o = {}) {
     KeyDecoder d(std::move(o));
     std::vector<int> keys;
     for (const auto& ev : decodeAll(d, bytes)) {
         if (ev.type == InputEvent::Type::Key) keys.push_back(ev.key);
-        if (ev.type == InputEvent::Type::Refused) keys.push_back(-1000);
+        if (ev.type == InputEvent::Type::Refused) keys.push_back(kRefused);
     }
     return keys;
 }
@@ -62,57 +65,57 @@ TEST(Keys, SequencesBecomeInkeyCodes) {
         {"\x1b[1;5F", {K_CTRL_END}},
         {"\x1b[5;5~", {K_CTRL_PGUP}},
         {"\x1b[6;5~", {K_CTRL_PGDN}},
-        {"\x1b[1;5A", {inkey::kCtrlUp}},
-        {"\x1b[1;3A", {inkey::kAltUp}},
+        {"\x1b[1;5A", {K_CTRL_UP}},
+        {"\x1b[1;3A", {K_ALT_UP}},
         {"\x1b[1;2A", {K_UP}},
-        {"\x1b[3;5~", {inkey::kCtrlDel}},
+        {"\x1b[3;5~", {K_CTRL_DEL}},
         {"\x1bOd", {K_CTRL_LEFT}},
         {"\x1b[7^", {K_CTRL_HOME}},
         {"\x1b[8^", {K_CTRL_END}},
         // function keys and modifiers
         {"\x1bOP", {K_F1}},
-        {"\x1bOQ", {-1}},
-        {"\x1bOS", {-3}},
-        {"\x1b[15~", {-4}},
+        {"\x1bOQ", {K_F2}},
+        {"\x1bOS", {K_F4}},
+        {"\x1b[15~", {K_F5}},
         {"\x1b[21~", {K_F10}},
-        {"\x1b[23~", {-40}},
-        {"\x1b[24~", {-41}},
+        {"\x1b[23~", {K_F11}},
+        {"\x1b[24~", {K_F12}},
         {"\x1b[11~", {K_F1}},
         {"\x1b[[A", {K_F1}},
-        {"\x1b[[E", {-4}},
-        {"\x1b[1;2P", {-10}},
-        {"\x1b[1;5P", {-20}},
-        {"\x1b[1;3P", {-30}},
-        {"\x1b[21;2~", {-19}},
-        {"\x1b[21;5~", {-29}},
-        {"\x1b[21;3~", {-39}},
-        {"\x1b[15;7~", {-34}},
-        {"\x1b[24;5~", {-45}},
-        {"\x1bO2Q", {-11}},
+        {"\x1b[[E", {K_F5}},
+        {"\x1b[1;2P", {K_SH_F1}},
+        {"\x1b[1;5P", {K_CTRL_F1}},
+        {"\x1b[1;3P", {K_ALT_F1}},
+        {"\x1b[21;2~", {K_SH_F10}},
+        {"\x1b[21;5~", {K_CTRL_F10}},
+        {"\x1b[21;3~", {K_ALT_F10}},
+        {"\x1b[15;7~", {K_ALT_F5}},
+        {"\x1b[24;5~", {K_CTRL_F12}},
+        {"\x1bO2Q", {K_SH_F2}},
         {"\x1b[Z", {K_SH_TAB}},
         // Alt+letter, Alt+digit by Esc prefix
         {"\x1b"
          "a",
-         {286}},
-        {"\x1bL", {294}},
-        {"\x1bz", {300}},
+         {K_ALT_A}},
+        {"\x1bL", {K_ALT_L}},
+        {"\x1bz", {K_ALT_Z}},
         {"\x1b"
          "1",
-         {376}},
+         {K_ALT_1}},
         {"\x1b"
          "0",
-         {385}},
+         {K_ALT_0}},
         {"\x1b-", {'-'}},
         // control keys come through raw
-        {"\x13\x11\x03\x1a", {19, 17, 3, 26}},
+        {"\x13\x11\x03\x1a", {K_CTRL_S, K_CTRL_Q, K_CTRL_C, K_CTRL_Z}},
         {"\r", {K_ENTER}},
         {"\t", {K_TAB}},
         {"\x7f", {K_BS}},
         {"\x08", {K_BS}},
-        {"\n", {inkey::kCtrlEnter}},
+        {"\n", {K_CTRL_ENTER}},
         // modifyOtherKeys and CSI u
-        {"\x1b[27;3;108~", {294}},
-        {"\x1b[108;5u", {12}},
+        {"\x1b[27;3;108~", {K_ALT_L}},
+        {"\x1b[108;5u", {K_CTRL_L}},
         // Esc alone, Esc twice, Esc before a key
         {"\x1b", {K_ESC}},
         {"\x1b\x1b", {K_ESC, K_ESC}},
@@ -121,10 +124,10 @@ TEST(Keys, SequencesBecomeInkeyCodes) {
         // text: UTF-8 to the code page 437 byte
         {"ñÑ¿¡º", {164, 165, 168, 173, 167}},
         {"≡░", {240, 176}},
-        {"€", {-1000}},
-        {"Á", {-1000}},
+        {"€", {kRefused}},
+        {"Á", {kRefused}},
         // glyphs of the control codes would arrive as keys (Esc, Down, Home)
-        {"←↓☺⌂", {-1000, -1000, -1000, -1000}},
+        {"←↓☺⌂", {kRefused, kRefused, kRefused, kRefused}},
         {"ab", {'a', 'b'}},
         // sequences that are no keys leave nothing behind
         {"\x1b[?1;2c", {}},
@@ -153,25 +156,25 @@ TEST(Keys, SplitSequencesWaitForTheirRest) {
 
 TEST(Keys, TimeOutTakesWhatIsThere) {
     EXPECT_EQ(keysOf("\x1b["), std::vector<int>{'['});  // Alt+[
-    EXPECT_EQ(keysOf("\x1bO"), std::vector<int>{280});  // Alt+O
+    EXPECT_EQ(keysOf("\x1bO"), std::vector<int>{K_ALT_O});  // Alt+O
     EXPECT_EQ(keysOf("\x1b[1;5"), std::vector<int>{});  // a cut sequence is dropped
-    EXPECT_EQ(keysOf("\xc3"), std::vector<int>{302});   // a lone lead byte: meta C
+    EXPECT_EQ(keysOf("\xc3"), std::vector<int>{K_ALT_C});   // a lone lead byte: meta C
 }
 
 TEST(Keys, MetaBitAndSingleByteSets) {
     KeyDecoder::Options ascii;
     ascii.utf8 = false;  // nothing above 127 is a character: the high bit is Alt
-    EXPECT_EQ(keysOf("\xe1\xcc", ascii), (std::vector<int>{286, 294}));
+    EXPECT_EQ(keysOf("\xe1\xcc", ascii), (std::vector<int>{K_ALT_A, K_ALT_L}));
     KeyDecoder::Options latin1;
     latin1.utf8 = false;
     for (int b = 0xa0; b < 0x100; ++b) latin1.singleByte[b] = static_cast<char32_t>(b);
-    EXPECT_EQ(keysOf("\xf1\xbf\xa4", latin1), (std::vector<int>{164, 168, -1000}));
+    EXPECT_EQ(keysOf("\xf1\xbf\xa4", latin1), (std::vector<int>{164, 168, kRefused}));
     KeyDecoder::Options glyphSet;
     glyphSet.utf8 = false;
     glyphSet.singleByte[0xb6] = 0x00B6;  // pilcrow: code 20 in 437
-    EXPECT_EQ(keysOf("\xb6", glyphSet), std::vector<int>{-1000});
+    EXPECT_EQ(keysOf("\xb6", glyphSet), std::vector<int>{kRefused});
     // In UTF-8 a byte that starts no character is a meta key too.
-    EXPECT_EQ(keysOf("\xe1x"), (std::vector<int>{286, 'x'}));
+    EXPECT_EQ(keysOf("\xe1x"), (std::vector<int>{K_ALT_A, 'x'}));
 }
 
 TEST(Keys, TerminfoSequencesComeFirst) {
@@ -186,7 +189,7 @@ TEST(Keys, TerminfoSequencesComeFirst) {
     });
     // kf13 is Shift+F1 here although xterm would read CSI 25~ otherwise.
     EXPECT_EQ(keysOf("\x1b[25~\x1b[[A\x1bOA\x1b[1;5D", o),
-              (std::vector<int>{-10, K_F1, K_UP, K_CTRL_LEFT}));
+              (std::vector<int>{K_SH_F1, K_F1, K_UP, K_CTRL_LEFT}));
 }
 
 TEST(Keys, FunctionKeyCodes) {

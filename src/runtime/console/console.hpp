@@ -10,6 +10,7 @@
 
 #include "runtime/console/date.hpp"
 #include "runtime/console/strings.hpp"
+#include "runtime/keys/keys.hpp"
 
 namespace dorvan {
 
@@ -19,16 +20,6 @@ constexpr int MAXCOL = 79;
 using Block = std::function<void()>;
 // A palette: colour strings by role (see the controls).
 using Palette = std::vector<std::string>;
-
-// Key codes.
-enum : int {
-    K_HOME = 1, K_CTRL_RIGHT = 2, K_PGDN = 3, K_RIGHT = 4, K_UP = 5, K_END = 6,
-    K_DEL = 7, K_BS = 8, K_TAB = 9, K_ENTER = 13, K_PGUP = 18, K_LEFT = 19,
-    K_INS = 22, K_CTRL_END = 23, K_DOWN = 24, K_CTRL_LEFT = 26, K_ESC = 27,
-    K_F1 = 28, K_CTRL_HOME = 29, K_CTRL_PGDN = 30, K_CTRL_PGUP = 31,
-    K_SH_TAB = 271,
-    K_F2 = -1, K_F10 = -9,  // F2..F10 are -1..-9; Shift -10..-19, Ctrl -20..-29, Alt -30..-39
-};
 
 // Thrown to end the program; caught in main so the terminal is restored.
 struct ProgramExit {

@@ -85,7 +85,7 @@ int editField(GetField& g) {
                     g.changed = true;
                 }
                 break;
-            case 25:  // Ctrl+Y clears to the end
+            case K_CTRL_Y:  // clears to the end
                 if (width == 0) break;
                 g.buffer.replace(g.pos, std::string::npos, std::string(width - g.pos, ' '));
                 g.changed = true;

@@ -5,25 +5,20 @@
 #include <optional>
 
 #include "runtime/codepage/codepage.hpp"
-#include "runtime/console/console.hpp"
 
 namespace dorvan {
 
 namespace {
 
-// Alt+A .. Alt+Z: 256 plus the PC keyboard's scan code of the letter.
-constexpr int kAltLetters[26] = {286, 304, 302, 288, 274, 289, 290, 291, 279, 292, 293, 294, 306,
-                                 305, 280, 281, 272, 275, 287, 276, 278, 303, 273, 301, 277, 300};
-
 enum Nav { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kNavCount };
 
 // Plain, Ctrl and Alt codes of the cursor block.
 constexpr int kNavCodes[kNavCount][3] = {
-    {K_UP, inkey::kCtrlUp, inkey::kAltUp},    {K_DOWN, inkey::kCtrlDown, inkey::kAltDown},
-    {K_LEFT, K_CTRL_LEFT, inkey::kAltLeft},   {K_RIGHT, K_CTRL_RIGHT, inkey::kAltRight},
-    {K_HOME, K_CTRL_HOME, inkey::kAltHome},   {K_END, K_CTRL_END, inkey::kAltEnd},
-    {K_PGUP, K_CTRL_PGUP, inkey::kAltPgUp},   {K_PGDN, K_CTRL_PGDN, inkey::kAltPgDn},
-    {K_INS, inkey::kCtrlIns, inkey::kAltIns}, {K_DEL, inkey::kCtrlDel, inkey::kAltDel},
+    {K_UP, K_CTRL_UP, K_ALT_UP},    {K_DOWN, K_CTRL_DOWN, K_ALT_DOWN},
+    {K_LEFT, K_CTRL_LEFT, K_ALT_LEFT},   {K_RIGHT, K_CTRL_RIGHT, K_ALT_RIGHT},
+    {K_HOME, K_CTRL_HOME, K_ALT_HOME},   {K_END, K_CTRL_END, K_ALT_END},
+    {K_PGUP, K_CTRL_PGUP, K_ALT_PGUP},   {K_PGDN, K_CTRL_PGDN, K_ALT_PGDN},
+    {K_INS, K_CTRL_INS, K_ALT_INS}, {K_DEL, K_CTRL_DEL, K_ALT_DEL},
 };
 
 // xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
@@ -46,15 +41,11 @@ int navCode(Nav n, Mods m) {
     return kNavCodes[n][0];
 }
 
-int altDigitCode(char c) {
-    return c == '0' ? inkey::kAlt1 + 9 : inkey::kAlt1 + (c - '1');
-}
-
 // A plain character typed with modifiers (CSI u and modifyOtherKeys forms).
 int modifiedChar(int code, Mods m) {
     if (code < 0x20 || code == 0x7f) {
-        if (code == 0x7f || code == 8) return m.ctrl ? inkey::kCtrlBs : K_BS;
-        if (code == 13 && m.ctrl) return inkey::kCtrlEnter;
+        if (code == 0x7f || code == 8) return m.ctrl ? K_CTRL_BS : K_BS;
+        if (code == 13 && m.ctrl) return K_CTRL_ENTER;
         return code;
     }
     if (code >= 0x80) return -1;
@@ -113,24 +104,6 @@ std::optional<uint8_t> typedByte(char32_t c) {
 }
 
 }  // namespace
-
-int altLetterCode(char c) {
-    if (c >= 'a' && c <= 'z') return kAltLetters[c - 'a'];
-    if (c >= 'A' && c <= 'Z') return kAltLetters[c - 'A'];
-    return 0;
-}
-
-int functionKeyCode(int n, bool shift, bool ctrl, bool alt) {
-    if (n >= 11 && n <= 12) {
-        int base = alt ? -46 : ctrl ? -44 : shift ? -42 : -40;
-        return base - (n - 11);
-    }
-    if (n < 1 || n > 10) return 0;
-    if (alt) return -(29 + n);
-    if (ctrl) return -(19 + n);
-    if (shift) return -(9 + n);
-    return n == 1 ? K_F1 : -(n - 1);
-}
 
 KeySequences terminfoKeys(const std::function<const char*(const char*)>& cap) {
     KeySequences out;
@@ -462,7 +435,7 @@ KeyDecoder::Step KeyDecoder::decodeSs3(std::string_view s, bool force, size_t& u
     if (i >= s.size()) {
         if (!force) return Step::Incomplete;
         used = s.size();
-        if (s.size() == 2) key(altLetterCode('O'));
+        if (s.size() == 2) key(K_ALT_O);
         return Step::Done;
     }
     used = i + 1;
@@ -487,10 +460,10 @@ KeyDecoder::Step KeyDecoder::decodeSs3(std::string_view s, bool force, size_t& u
             key(navCode(kEnd, m));
             break;
         case 'a':
-            key(inkey::kCtrlUp);
+            key(K_CTRL_UP);
             break;  // rxvt: Ctrl+arrows
         case 'b':
-            key(inkey::kCtrlDown);
+            key(K_CTRL_DOWN);
             break;
         case 'c':
             key(K_CTRL_RIGHT);

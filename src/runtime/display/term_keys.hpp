@@ -11,22 +11,9 @@
 #include <vector>
 
 #include "runtime/display/display.hpp"
+#include "runtime/keys/keys.hpp"
 
 namespace dorvan {
-
-// INKEY codes the decoder produces beyond those of console.hpp.
-namespace inkey {
-constexpr int kCtrlEnter = 10, kCtrlBs = 127;
-constexpr int kCtrlUp = 397, kCtrlDown = 401, kCtrlIns = 402, kCtrlDel = 403;
-constexpr int kAltHome = 407, kAltUp = 408, kAltPgUp = 409, kAltLeft = 411, kAltRight = 413;
-constexpr int kAltEnd = 415, kAltDown = 416, kAltPgDn = 417, kAltIns = 418, kAltDel = 419;
-constexpr int kAlt1 = 376;  // Alt+1 .. Alt+9 are 376..384, Alt+0 385
-}  // namespace inkey
-
-// The Alt+letter code of an ASCII letter (either case), 0 for others.
-int altLetterCode(char c);
-// Function key n (1-12) with modifiers; Alt wins over Ctrl, Ctrl over Shift.
-int functionKeyCode(int n, bool shift, bool ctrl, bool alt);
 
 using KeySequences = std::vector<std::pair<std::string, int>>;
 // The key sequences the terminfo entry names (through cap, which answers a
