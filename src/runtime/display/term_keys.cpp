@@ -5,21 +5,13 @@
 #include <optional>
 
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/display/term_sequences.hpp"
 
 namespace dorvan {
 
 namespace {
 
-enum Nav { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kNavCount };
-
-// Plain, Ctrl and Alt codes of the cursor block.
-constexpr int kNavCodes[kNavCount][3] = {
-    {K_UP, K_CTRL_UP, K_ALT_UP},    {K_DOWN, K_CTRL_DOWN, K_ALT_DOWN},
-    {K_LEFT, K_CTRL_LEFT, K_ALT_LEFT},   {K_RIGHT, K_CTRL_RIGHT, K_ALT_RIGHT},
-    {K_HOME, K_CTRL_HOME, K_ALT_HOME},   {K_END, K_CTRL_END, K_ALT_END},
-    {K_PGUP, K_CTRL_PGUP, K_ALT_PGUP},   {K_PGDN, K_CTRL_PGDN, K_ALT_PGDN},
-    {K_INS, K_CTRL_INS, K_ALT_INS}, {K_DEL, K_CTRL_DEL, K_ALT_DEL},
-};
+using namespace termseq;
 
 // xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
 struct Mods {
@@ -39,6 +31,25 @@ int navCode(Nav n, Mods m) {
     if (m.alt) return kNavCodes[n][2];
     if (m.ctrl) return kNavCodes[n][1];
     return kNavCodes[n][0];
+}
+
+int targetCode(Target t, Mods m) {
+    switch (t.kind) {
+        case Target::Cursor:
+            return navCode(static_cast<Nav>(t.value), m);
+        case Target::Function:
+            return functionKeyCode(t.value, m.shift, m.ctrl, m.alt);
+        case Target::Fixed:
+            break;
+    }
+    return t.value;
+}
+
+template <class Table>
+const FinalKey* findFinal(const Table& table, char fin) {
+    for (const FinalKey& f : table)
+        if (f.final == fin) return &f;
+    return nullptr;
 }
 
 // A plain character typed with modifiers (CSI u and modifyOtherKeys forms).
@@ -330,97 +341,32 @@ void KeyDecoder::csiKey(std::string_view params, char fin) {
     auto n = numbers(params);
     const int p0 = n[0];
     const Mods m = modsOf(n.size() >= 2 ? n[1] : 1);
-    switch (fin) {
-        case 'A':
-            key(navCode(kUp, m));
-            return;
-        case 'B':
-            key(navCode(kDown, m));
-            return;
-        case 'C':
-            key(navCode(kRight, m));
-            return;
-        case 'D':
-            key(navCode(kLeft, m));
-            return;
-        case 'H':
-            key(navCode(kHome, m));
-            return;
-        case 'F':
-            key(navCode(kEnd, m));
-            return;
-        case 'a':
-            key(K_UP);
-            return;  // rxvt: Shift+arrows
-        case 'b':
-            key(K_DOWN);
-            return;
-        case 'c':
-            key(K_RIGHT);
-            return;
-        case 'd':
-            key(K_LEFT);
-            return;
-        case 'Z':
-            key(K_SH_TAB);
-            return;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            key(functionKeyCode(fin - 'P' + 1, m.shift, m.ctrl, m.alt));
-            return;
-        case 'u': {
-            int c = modifiedChar(p0, m);
+    if (const FinalKey* f = findFinal(kCsiFinals, fin)) {
+        key(targetCode(f->target, m));
+        return;
+    }
+    if (fin == kCsiU) {
+        int c = modifiedChar(p0, m);
+        if (c >= 0) key(c);
+        return;
+    }
+    const TildeEnding* ending = nullptr;
+    for (const TildeEnding& e : kTildeEndings)
+        if (e.final == fin) ending = &e;
+    if (ending == nullptr) return;  // focus reports and the like
+    if (p0 == kModifyOtherKeys) {
+        if (n.size() >= 3) {
+            int c = modifiedChar(n[2], modsOf(n[1]));
             if (c >= 0) key(c);
-            return;
         }
-        case '~':
-        case '^':
-        case '$':
-        case '@':
-            break;
-        default:
-            return;  // focus reports and the like
+        return;
     }
     Mods mm = m;
-    if (fin == '^' || fin == '@') mm.ctrl = true;  // rxvt
-    if (fin == '$' || fin == '@') mm.shift = true;
-    switch (p0) {
-        case 1:
-        case 7:
-            key(navCode(kHome, mm));
-            return;
-        case 4:
-        case 8:
-            key(navCode(kEnd, mm));
-            return;
-        case 2:
-            key(navCode(kIns, mm));
-            return;
-        case 3:
-            key(navCode(kDel, mm));
-            return;
-        case 5:
-            key(navCode(kPgUp, mm));
-            return;
-        case 6:
-            key(navCode(kPgDn, mm));
-            return;
-        case 27:  // modifyOtherKeys: 27;mod;char~
-            if (n.size() >= 3) {
-                int c = modifiedChar(n[2], modsOf(n[1]));
-                if (c >= 0) key(c);
-            }
-            return;
-        default:
-            break;
-    }
-    static constexpr int kFn[][2] = {{11, 1}, {12, 2}, {13, 3}, {14, 4},  {15, 5},  {17, 6},
-                                     {18, 7}, {19, 8}, {20, 9}, {21, 10}, {23, 11}, {24, 12}};
-    for (const auto& f : kFn)
-        if (f[0] == p0) {
-            key(functionKeyCode(f[1], mm.shift, mm.ctrl, mm.alt));
+    mm.ctrl = mm.ctrl || ending->ctrl;
+    mm.shift = mm.shift || ending->shift;
+    for (const TildeKey& t : kTildeCodes)
+        if (t.number == p0) {
+            key(targetCode(t.target, mm));
             return;
         }
 }
@@ -440,49 +386,10 @@ KeyDecoder::Step KeyDecoder::decodeSs3(std::string_view s, bool force, size_t& u
     }
     used = i + 1;
     const Mods m = modsOf(mod);
-    switch (s[i]) {
-        case 'A':
-            key(navCode(kUp, m));
-            break;
-        case 'B':
-            key(navCode(kDown, m));
-            break;
-        case 'C':
-            key(navCode(kRight, m));
-            break;
-        case 'D':
-            key(navCode(kLeft, m));
-            break;
-        case 'H':
-            key(navCode(kHome, m));
-            break;
-        case 'F':
-            key(navCode(kEnd, m));
-            break;
-        case 'a':
-            key(K_CTRL_UP);
-            break;  // rxvt: Ctrl+arrows
-        case 'b':
-            key(K_CTRL_DOWN);
-            break;
-        case 'c':
-            key(K_CTRL_RIGHT);
-            break;
-        case 'd':
-            key(K_CTRL_LEFT);
-            break;
-        case 'M':
-            key(K_ENTER);
-            break;
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            key(functionKeyCode(s[i] - 'P' + 1, m.shift, m.ctrl, m.alt));
-            break;
-        default:
-            if (s[i] < 0x20 || s[i] == 0x7f) used = i;  // not a sequence
-            break;
+    if (const FinalKey* f = findFinal(kSs3Finals, s[i])) {
+        key(targetCode(f->target, m));
+    } else if (s[i] < 0x20 || s[i] == 0x7f) {
+        used = i;  // not a sequence
     }
     return Step::Done;
 }

@@ -5,6 +5,7 @@
 
 namespace dorvan {
 
+// clang-format off: the codes read best in rows.
 enum : int {
     // Ctrl+letters are the control characters; several double as cursor keys.
     K_CTRL_A = 1, K_CTRL_B, K_CTRL_C, K_CTRL_D, K_CTRL_E, K_CTRL_F, K_CTRL_G, K_CTRL_H,
@@ -41,6 +42,7 @@ enum : int {
     K_F11 = -40, K_F12 = -41, K_SH_F11 = -42, K_SH_F12 = -43,
     K_CTRL_F11 = -44, K_CTRL_F12 = -45, K_ALT_F11 = -46, K_ALT_F12 = -47,
 };
+// clang-format on
 
 // Alt+A .. Alt+Z in the order of the alphabet.
 inline constexpr std::array<int, 26> kAltLetterCodes = {
