@@ -5,7 +5,8 @@
 
 namespace dorvan {
 
-// clang-format off: the codes read best in rows.
+// The codes read best in rows.
+// clang-format off
 enum : int {
     // Ctrl+letters are the control characters; several double as cursor keys.
     K_CTRL_A = 1, K_CTRL_B, K_CTRL_C, K_CTRL_D, K_CTRL_E, K_CTRL_F, K_CTRL_G, K_CTRL_H,
