@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,14 +95,24 @@ int main(int argc, char** argv) {
     Console& con = Console::get();
     con.attach(std::move(display));
     int code = 0;
+    std::string failure;
     try {
         MAIN(cl.cSwitch);
         con.present();
     } catch (const ProgramExit& e) {
         code = e.code;
         con.present();
+    } catch (const std::exception& e) {
+        // Any other failure ends the program as the failure report does:
+        // the terminal first, then the message where the user sees it.
+        failure = e.what();
+        code = 1;
+    } catch (...) {
+        failure = "unexpected failure";
+        code = 1;
     }
     con.display().shutdown();
     if (!con.exitReport.empty()) std::fputs(con.exitReport.c_str(), stderr);
+    if (!failure.empty()) std::fprintf(stderr, "dorvan: %s\n", failure.c_str());
     return code;
 }

@@ -1,6 +1,5 @@
 #include "runtime/console/console_state.hpp"
 
-#include "runtime/display/headless.hpp"
 
 namespace dorvan {
 
@@ -15,9 +14,8 @@ void Console::attach(std::unique_ptr<Display> display) {
 }
 
 Display& Console::display() {
-    // Code that runs without a back end (tools, table tests) still gets one.
-    if (!display_) attach(std::make_unique<HeadlessDisplay>());
-    return *display_;
+    // Code that runs without a back end (tools, table tests) talks to no one.
+    return display_ ? *display_ : null_;
 }
 
 void Console::reset() {

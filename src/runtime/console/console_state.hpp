@@ -12,6 +12,7 @@
 
 #include "runtime/console/console.hpp"
 #include "runtime/display/display.hpp"
+#include "runtime/display/null_display.hpp"
 
 namespace dorvan {
 
@@ -86,6 +87,7 @@ public:
 private:
     Console() = default;
     std::unique_ptr<Display> display_;
+    NullDisplay null_;  // answers while nothing is attached
 };
 
 // Writes text at a cell in an attribute, clipped at the screen's edge.

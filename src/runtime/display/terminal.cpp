@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/display/term_info.hpp"
+#include "runtime/display/wall_clock.hpp"
 #include "runtime/display/term_keys.hpp"
 #include "runtime/display/term_palette.hpp"
 #include "runtime/display/term_render.hpp"
@@ -574,11 +575,7 @@ double TerminalDisplay::monotonic() {
 }
 
 WallTime TerminalDisplay::wallNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return WallTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                    tm.tm_hour,        tm.tm_min,     std::min(tm.tm_sec, 59)};
+    return localWallTime();
 }
 
 void TerminalDisplay::shutdown() {
