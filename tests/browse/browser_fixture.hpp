@@ -23,7 +23,6 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        WorkArea::get().reset();
         char tmpl[] = "/tmp/dorvan-browse-XXXXXX";
         dir = mkdtemp(tmpl);
         old = std::filesystem::current_path();

@@ -185,8 +185,7 @@ TEST_F(Browser, ClicksTakeExactlyOneButton) {
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
-        attach({});
-        WorkArea::get().reset();
+        start({});
         makeTable(numbered(8));
         hd->key(K_RIGHT);
         tc.script(*hd, 7 + 5, 10);  // data row 5, over the first column

@@ -26,7 +26,7 @@ struct Items {
     std::string at() const { return v.empty() ? "" : v[static_cast<size_t>(pos)]; }
 };
 
-class BrowseObject : public testing::HeadlessTest {
+class BrowseObject : public HeadlessTest {
 protected:
     // Rows 2..9 of the screen, columns 10..49: heading, separator, six data rows.
     TBrowse make(Items& items, int nColumns = 2, int width = 0) {

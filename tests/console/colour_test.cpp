@@ -6,7 +6,6 @@
 namespace dorvan {
 namespace {
 
-using testing::HeadlessTest;
 
 struct ColourCase {
     const char* colours;

@@ -8,7 +8,7 @@
 namespace dorvan {
 namespace {
 
-class Read : public testing::HeadlessTest {
+class Read : public HeadlessTest {
 protected:
     // Runs a read on one field holding value; returns what was assigned, or
     // "<none>" when nothing was.

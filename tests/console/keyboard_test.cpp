@@ -6,7 +6,7 @@
 namespace dorvan {
 namespace {
 
-class Keyboard : public testing::HeadlessTest {};
+class Keyboard : public HeadlessTest {};
 
 TEST_F(Keyboard, InkeyWaitsForTheGivenTimeOrForEver) {
     hd->after(2.0).key('a').after(5.0).key('b');

@@ -7,7 +7,7 @@
 namespace dorvan {
 namespace {
 
-class ScreenOps : public testing::HeadlessTest {};
+class ScreenOps : public HeadlessTest {};
 
 TEST_F(ScreenOps, SaveAndRestoreClipAtTheScreenEdge) {
     SETCOLOR("W+/B");

@@ -1,11 +1,11 @@
 #include "controls/scrollbar.hpp"
 #include "controls/timebar.hpp"
-#include "harness.hpp"
+#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {
 
-class BarsTest : public ControlsTest {};
+class BarsTest : public PatternTest {};
 
 int filled(const Screen& s) {
     int n = 0;

@@ -1,6 +1,6 @@
 #include "controls/button.hpp"
 
-#include "harness.hpp"
+#include "../support/headless_fixture.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
@@ -10,7 +10,7 @@ namespace {
 constexpr int R = 10, C = 20, LEN = 8;
 const std::string kLabel = " ^Indice ";
 
-class ButtonTest : public ControlsTest {};
+class ButtonTest : public PatternTest {};
 
 TEST_F(ButtonTest, AtRestLook0BevelWithGlyphs) {
     BUTTON(R, C, kLabel, kViewer);

@@ -1,6 +1,6 @@
 #include "controls/buttonbar.hpp"
 
-#include "harness.hpp"
+#include "../support/headless_fixture.hpp"
 #include "mouse/mouse.hpp"
 
 namespace dorvan {
@@ -29,7 +29,7 @@ int focusedOf(const Screen& s, const std::vector<ButtonRecord>& b) {
     return found;
 }
 
-class ButtonBarTest : public ControlsTest {
+class ButtonBarTest : public PatternTest {
 protected:
     // Records which button shows focused at the next wait.
     void seeFocus(std::vector<int>& out, const std::vector<ButtonRecord>& b = kBar) {
@@ -75,8 +75,8 @@ TEST_F(ButtonBarTest, HotKeysActivateAndOthersSoundTheTone) {
         start();
         hd->key(c.key);
         if (c.result == 0) hd->key(K_ESC);
-        EXPECT_EQ(MNUBUTTON(kBar, kViewer), c.result) << c.key;
-        EXPECT_EQ(hd->tones().size(), c.result == 0 ? 1u : 0u) << c.key;
+        EXPECT_EQ(MNUBUTTON(kBar, kViewer), c.result) << keyName(c.key);
+        EXPECT_EQ(hd->tones().size(), c.result == 0 ? 1u : 0u) << keyName(c.key);
         if (c.result == 0) {
             EXPECT_DOUBLE_EQ(hd->tones()[0].first, 125);
             EXPECT_DOUBLE_EQ(hd->tones()[0].second, 2 / 18.2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/keys/key_names.hpp"
 #include "runtime/keys/keys.hpp"
 
 namespace dorvan {
@@ -32,7 +33,7 @@ TEST(HotKey, AltCodesGiveTheirLetters) {
                            305, 280, 281, 272, 275, 287, 276, 278, 303, 273, 301, 277, 300};
     for (int i = 0; i < 26; ++i) EXPECT_EQ(ALT2CHR(codes[i]), std::string(1, 'A' + i));
     for (int nKey : std::initializer_list<int>{0, 'A', 'a', K_ENTER, K_SH_TAB, 282, 307, K_F2})
-        EXPECT_FALSE(ALT2CHR(nKey)) << nKey;
+        EXPECT_FALSE(ALT2CHR(nKey)) << keyName(nKey);
 }
 
 TEST(HotKey, MatchingRule) {
@@ -56,11 +57,11 @@ TEST(HotKey, MatchingRule) {
         {&digits, K_ALT_M, 2},  // gives "2"
         {&digits, '7', 7},      {&digits, 'N', 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(HOTKEYMATCH(*c.hot, c.key), c.item) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(HOTKEYMATCH(*c.hot, c.key), c.item) << keyName(c.key);
     // A hot character written in lower case can never be chosen.
     const std::vector<std::string> lower = {"a"};
     for (int nKey : std::initializer_list<int>{'a', 'A', 286})
-        EXPECT_EQ(HOTKEYMATCH(lower, nKey), 0) << nKey;
+        EXPECT_EQ(HOTKEYMATCH(lower, nKey), 0) << keyName(nKey);
     // Nor can an empty one.
     EXPECT_EQ(HOTKEYMATCH({""}, 256), 0);
 }

@@ -1,6 +1,8 @@
 #include "controls/msgbox.hpp"
 
-#include "harness.hpp"
+#include "controls/buttonbar.hpp"
+
+#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {
@@ -8,7 +10,7 @@ namespace {
 const std::string kQuestion = "\xA8 Quiere Salir del Programa ?";  // 29 characters
 const std::vector<std::string> kNoYes = {" ^No ", " ^S\xA1 "};
 
-class MsgBoxTest : public ControlsTest {};
+class MsgBoxTest : public PatternTest {};
 
 TEST_F(MsgBoxTest, ExitQuestionGeometry) {
     bool seen = false;

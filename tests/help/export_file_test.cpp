@@ -27,7 +27,7 @@ std::string contents(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ExportFile : public testing::HeadlessTest {
+class ExportFile : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -46,9 +46,7 @@ protected:
     // Saves a topic with no table open: the file is HG000000.TXT. "Sí" is
     // queued for the overwrite question, on a fresh display each time.
     static void save(const std::vector<std::string>& lines) {
-        auto d = std::make_unique<HeadlessDisplay>();
-        d->key('S');
-        Console::get().attach(std::move(d));
+        startHeadless().key('S');
         HLPTEXTO(lines);
     }
     // Files of the folder other than the ones named.

@@ -21,11 +21,10 @@ struct Topic {
     std::string related;
 };
 
-class Help : public testing::HeadlessTest {
+class Help : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        ButtonBarState::get().reset();
         dir = fs::temp_directory_path() /
               ("dorvan-help-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());

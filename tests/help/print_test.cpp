@@ -50,7 +50,7 @@ pid_t pidIn(const fs::path& p) {
     return -1;
 }
 
-class Print : public testing::HeadlessTest {
+class Print : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -171,7 +171,7 @@ TEST_F(Print, ADeviceThatTakesNothingFailsWithoutWaitingForEver) {
         ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
         int reader = c.reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         setenv("DORVAN_PRINTER", fifo.c_str(), 1);
-        attach({});
+        start({});
         bool reported = false;
         hd->after(3 * kSpoolerLimit).check([&](const Frame& f) {
             reported = shows(*f.screen, "NO SE HA PODIDO IMPRIMIR");

@@ -35,8 +35,7 @@ protected:
     }
     // A fresh display whose message line reads as the menu leaves it.
     void fresh() {
-        attach({});
-        ButtonBarState::get().reset();
+        start({});
         hd->gap(0.2);
         DEVPOS(24, 0);
         DEVOUT(PADC("Mensaje del menu", 80), "W+/N");

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace dorvan {
 namespace {
 
-class Markup : public testing::HeadlessTest {
+class Markup : public HeadlessTest {
 protected:
     // Draws the line with the viewer on a screen filled with a mark and
     // compares every cell with the runs; the cell after them stays marked.

@@ -13,13 +13,8 @@ namespace {
 constexpr uint8_t kHigh = 0x0F;  // ACCOLOR[4], the highlighted item
 constexpr uint8_t kRest = 0x7F;  // ACCOLOR[1]
 
-class Menus : public testing::HeadlessTest {
+class Menus : public HeadlessTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ShellState::get().reset();
-        ButtonBarState::get().reset();
-    }
     // Which bar item (1-6) is drawn highlighted.
     static int barSelection(const Screen& s) {
         const int cols[6] = {1, 11, 29, 46, 61, 76};

@@ -1,11 +1,11 @@
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
-#include "screens_harness.hpp"
+#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {
 
-using AsciiTest = ScreensTest;
+using AsciiTest = PatternTest;
 
 int glyphsLoaded(const GlyphSet& g) {
     int n = 0;

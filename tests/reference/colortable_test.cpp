@@ -2,12 +2,12 @@
 
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
-#include "screens_harness.hpp"
+#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {
 
-using ColorTableTest = ScreensTest;
+using ColorTableTest = PatternTest;
 
 constexpr int kTop = 3, kLeft = 10;  // as the menu calls it
 

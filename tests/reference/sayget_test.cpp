@@ -2,12 +2,12 @@
 
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
-#include "screens_harness.hpp"
+#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {
 
-using SaygetTest = ScreensTest;
+using SaygetTest = PatternTest;
 
 struct Text {
     int row;

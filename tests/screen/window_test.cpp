@@ -7,7 +7,7 @@
 namespace dorvan {
 namespace {
 
-class Windows : public testing::HeadlessTest {
+class Windows : public HeadlessTest {
 protected:
     void fill() {
         SETCOLOR("GR+/R");

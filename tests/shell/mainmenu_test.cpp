@@ -78,13 +78,8 @@ TEST(MainMenu, EveryItemInItsPlaceWithItsLabelAndMessage) {
     }
 }
 
-class MainMenuScreens : public testing::HeadlessTest {
+class MainMenuScreens : public HeadlessTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ShellState::get().reset();
-        ButtonBarState::get().reset();
-    }
 };
 
 // Each bar hot character opens its own pull-down: the window framing its
@@ -124,7 +119,7 @@ TEST_F(MainMenuScreens, DecliningTheExitQuestionKeepsTheMenu) {
         MAIN(std::nullopt);  // returns: the program did not end
         for (int r = 1; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
-                ASSERT_EQ(before.at(r, c), after.at(r, c)) << nKey << " at " << r << "," << c;
+                ASSERT_EQ(before.at(r, c), after.at(r, c)) << keyName(nKey) << " at " << r << "," << c;
     }
 }
 

@@ -8,14 +8,7 @@
 namespace dorvan {
 namespace {
 
-class Startup : public testing::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ShellState::get().reset();
-        ButtonBarState::get().reset();
-    }
-};
+class Startup : public HeadlessTest {};
 
 TEST(Switches, WholeWordInAnyCase) {
     struct Case {
@@ -80,7 +73,7 @@ TEST_F(Startup, NonVgaDisplayTurnsTheVgaLooksIntoTheirOthers) {
         int look;
     } cases[] = {{"/3D", 1}, {"/2D", 3}, {"/2dmono", 3}, {"/X", 1}};
     for (const auto& c : cases) {
-        attach({.vga = false});
+        start({.vga = false});
         hd->key(K_ESC);
         MAIN(std::string(c.sw));
         EXPECT_EQ(SETLOOK(), c.look) << c.sw;

@@ -13,11 +13,10 @@
 namespace dorvan {
 namespace {
 
-class WorkAreaTest : public testing::HeadlessTest {
+class WorkAreaTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        WorkArea::get().reset();
         old = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
     }

@@ -6,6 +6,7 @@
 
 #include "runtime/console/console.hpp"
 #include "runtime/display/term_keys.hpp"
+#include "../support/printers.hpp"
 
 namespace dorvan {
 namespace {
@@ -134,7 +135,11 @@ TEST(Keys, SequencesBecomeInkeyCodes) {
         {"\x1b[I", {}},
         {"\x1b[200~x", {'x'}},
     };
-    for (const auto& c : cases) EXPECT_EQ(keysOf(c.bytes), c.keys) << "bytes: " << c.bytes + 1;
+    for (const auto& c : cases) {
+        const std::vector<int> got = keysOf(c.bytes);
+        EXPECT_EQ(got, c.keys) << "bytes: " << c.bytes + 1 << "\ngot: " << keyNames(got)
+                               << "\nwanted: " << keyNames(c.keys);
+    }
 }
 
 TEST(Keys, SplitSequencesWaitForTheirRest) {

@@ -1,11 +1,11 @@
 #include "screen/calcface.hpp"
 
-#include "harness.hpp"
+#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {
 
-using CalcFaceTest = UtilitiesTest;
+using CalcFaceTest = HeadlessTest;
 
 struct Label {
     int row;  // below the face's top

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "harness.hpp"
+#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {
@@ -18,13 +18,18 @@ std::string display(std::string_view s) {
 
 const std::string kNines = "999999999999";
 
+// Scripts calculator keys; "=" stands for Enter.
+void calcKeys(HeadlessDisplay& hd, std::string_view keys) {
+    for (char ch : keys) hd.key(ch == '=' ? int{K_ENTER} : static_cast<unsigned char>(ch));
+}
+
 struct CalcCase {
     std::string keys;
     std::string shown;
     std::string indic;
 };
 
-class CalculatorTest : public UtilitiesTest {
+class CalculatorTest : public HeadlessTest {
 protected:
     // Types keys into the open calculator and reads its indicator and
     // display from the screen at the window's top right place.

@@ -1,12 +1,12 @@
 #include "utilities/calendar.hpp"
 
-#include "harness.hpp"
+#include "../support/headless_fixture.hpp"
 #include "mouse/mouse.hpp"
 
 namespace dorvan {
 namespace {
 
-using CalendarTest = UtilitiesTest;
+using CalendarTest = HeadlessTest;
 
 TEST(CalendarDates, MonthLengthsFollowTheGregorianRule) {
     const struct {

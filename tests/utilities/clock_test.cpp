@@ -2,13 +2,13 @@
 
 #include <set>
 
-#include "harness.hpp"
+#include "../support/headless_fixture.hpp"
 #include "mouse/mouse.hpp"
 
 namespace dorvan {
 namespace {
 
-using ClockTest = UtilitiesTest;
+using ClockTest = HeadlessTest;
 
 // The big digits as drawn: "#" full block, "^" upper half, "_" lower half.
 const char* const kGlyphs[11][4] = {
