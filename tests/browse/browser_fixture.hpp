@@ -17,8 +17,8 @@ namespace dorvan::testing {
 
 class BrowserTest : public HeadlessTest {
 protected:
-    static constexpr uint8_t kCell = 0x7F;    // W+/W
-    static constexpr uint8_t kCursor = 0x0F;  // W+/N
+    static constexpr int kCell = A_WW;    // a cell at rest
+    static constexpr int kCursor = A_WN;  // the cursor cell
     static constexpr int kColumns[3] = {6, 29, 48};
 
     void SetUp() override {

@@ -10,8 +10,8 @@
 namespace dorvan {
 namespace {
 
-constexpr uint8_t kHigh = 0x0F;  // ACCOLOR[4], the highlighted item
-constexpr uint8_t kRest = 0x7F;  // ACCOLOR[1]
+constexpr int kHigh = A_WN;  // ACCOLOR[4], the highlighted item
+constexpr int kRest = A_WW;  // ACCOLOR[1]
 
 class Menus : public HeadlessTest {
 protected:
