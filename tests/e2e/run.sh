@@ -21,45 +21,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL [$check]: $*"
-    echo "--- pane:"
-    tmux -L "$sock" capture-pane -p 2>/dev/null
-    exit 1
-}
+. "$(dirname "$0")/../support/tmux.sh"
 
 # Starts a shell command in a fresh pane; the pane stays after it ends.
 # Without tables of its own in the folder, the built ones are named.
 start() {
-    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-        "export LC_ALL=C.UTF-8; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1; sleep 120" \
-        || fail "tmux did not start"
-    tmux -L "$sock" set-option -g status off >/dev/null
-}
-pane() { tmux -L "$sock" capture-pane -p "$@"; }
-row() { pane | sed -n "$(($1 + 1))p"; }
-flag() { tmux -L "$sock" display-message -p "#{$1}"; }
-
-# Waits until the file exists (up to 10 s).
-wait_file() {
-    for _ in $(seq 100); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $1"
-}
-# Waits until the pane shows text (up to 10 s).
-wait_text() {
-    for _ in $(seq 100); do
-        pane | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for '$1'"
-}
-expect_row() {
-    local got
-    got=$(row "$1")
-    [ "$got" = "$2" ] || fail "row $1 is '$got', wanted '$2'"
+    new_pane "$work" "export LC_ALL=C.UTF-8; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1"
 }
 
 case $check in
@@ -170,8 +137,7 @@ exit_yes)
     ;;
 lesson_open)
     [ -d "$data" ] || fail "no built tables in '$data'"
-    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
-        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+    new_pane "$data" "export LC_ALL=C.UTF-8; '$bin'"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
     tmux -L "$sock" send-keys M-l 1
     wait_text "Indice de Materias"
@@ -190,8 +156,7 @@ index_typeahead)
     # Typed letters in a real terminal jump to a title; the message line
     # shows them, and comes back after a pause.
     [ -d "$data" ] || fail "no built tables in '$data'"
-    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
-        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+    new_pane "$data" "export LC_ALL=C.UTF-8; '$bin'"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
     tmux -L "$sock" send-keys M-s 2
     wait_text "Indice de Materias"
@@ -338,9 +303,7 @@ split_escape)
 sizes)
     # Started too small: the notice at once; then the screen at 80 x 25, and
     # centred in a larger terminal with the rest blank.
-    tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 20 -c "$work" \
-        "export LC_ALL=C.UTF-8 DORVAN_DATA='$data'; '$bin'; sleep 120" || fail "tmux did not start"
-    tmux -L "$sock" set-option -g status off >/dev/null
+    new_pane "$work" "export LC_ALL=C.UTF-8 DORVAN_DATA='$data'; '$bin'" 60 20
     wait_text "demasiado pequeña (60 x 20)"
     pane | grep -qF "CLIPPER" && fail "fragments of the screen beside the notice"
     tmux -L "$sock" resize-window -x 80 -y 25

@@ -18,14 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL [$check]: $*"
-    if tmux -L "$sock" has-session 2>/dev/null; then
-        echo "--- pane:"
-        tmux -L "$sock" capture-pane -p
-    fi
-    exit 1
-}
+wait_tries=150
+. "$(dirname "$0")/../support/tmux.sh"
 
 # Installs the build into a DESTDIR tree under /usr, then moves the tree, so
 # nothing can depend on where it was built or first installed.
@@ -43,33 +37,7 @@ start() {
     tmux -L "$sock" kill-server 2>/dev/null
     runs=$((runs + 1))
     sock="$base-$runs"
-    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$1" \
-        "export LC_ALL=C.UTF-8 HOME='$work/home'; unset DORVAN_DATA XDG_DATA_HOME; $2; sleep 120" \
-        || fail "tmux did not start"
-    tmux -L "$sock" set-option -g status off >/dev/null
-}
-pane() { tmux -L "$sock" capture-pane -p; }
-keys() { tmux -L "$sock" send-keys "$@"; }
-wait_text() {
-    for _ in $(seq 150); do
-        pane | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for '$1'"
-}
-wait_gone() {
-    for _ in $(seq 150); do
-        pane | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "'$1' is still shown"
-}
-wait_file() {
-    for _ in $(seq 150); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $1"
+    new_pane "$1" "export LC_ALL=C.UTF-8 HOME='$work/home'; unset DORVAN_DATA XDG_DATA_HOME; $2"
 }
 # The record count in a table's header (bytes 4 to 7, little-endian).
 records() { od -An -tu4 -j4 -N4 "$1" | tr -d ' '; }
