@@ -272,25 +272,21 @@ KeyDecoder::Step KeyDecoder::decodeEsc(std::string_view s, bool force, size_t& u
 }
 
 KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view s, bool force, size_t& used) {
-    // Linux console function keys: ESC [ [ A .. E.
-    if (s.size() >= 3 && s[2] == '[') {
-        if (s.size() < 4) {
+    // Fixed-length forms: the Linux console's function keys (ESC [ [ A..E)
+    // and the legacy X10 mouse report (ESC [ M and three bytes).
+    if (s.size() >= 3 && (s[2] == '[' || s[2] == 'M')) {
+        const size_t length = s[2] == '[' ? 4 : 6;
+        if (s.size() < length) {
             if (!force) return Step::Incomplete;
             used = s.size();
             return Step::Done;
         }
-        used = 4;
-        if (s[3] >= 'A' && s[3] <= 'E') key(functionKeyCode(s[3] - 'A' + 1, false, false, false));
-        return Step::Done;
-    }
-    // Legacy X10 mouse report: ESC [ M and three bytes.
-    if (s.size() >= 3 && s[2] == 'M') {
-        if (s.size() < 6) {
-            if (!force) return Step::Incomplete;
-            used = s.size();
+        used = length;
+        if (s[2] == '[') {
+            if (s[3] >= 'A' && s[3] <= 'E')
+                key(functionKeyCode(s[3] - 'A' + 1, false, false, false));
             return Step::Done;
         }
-        used = 6;
         int b = static_cast<unsigned char>(s[3]) - 32;
         int x = static_cast<unsigned char>(s[4]) - 32;
         int y = static_cast<unsigned char>(s[5]) - 32;
