@@ -5,13 +5,15 @@
 #include <string>
 
 #include "runtime/console/console_state.hpp"
-#include "runtime/display/terminal.hpp"
+#include "runtime/display/window_open.hpp"
 #include "shell/shell.hpp"
 
 int main(int argc, char** argv) {
     using namespace dorvan;
     std::string error;
-    std::unique_ptr<Display> display = makeTerminalDisplay(error);
+    const bool windowSwitch = takeWindowSwitch(argc, argv);
+    std::unique_ptr<Display> display =
+        openDisplay(chooseDisplay(DisplayEnv::fromProcess(windowSwitch)), error);
     if (!display) {
         std::fprintf(stderr, "dorvan: %s\n", error.c_str());
         return 1;

@@ -61,6 +61,7 @@ void Console::present() {
     f.cursorRow = row < 0 ? 0 : (row > MAXROW ? MAXROW : row);
     f.cursorCol = col < 0 ? 0 : (col > MAXCOL ? MAXCOL : col);
     f.cursorVisible = cursorShape != 0;
+    f.cursorShape = cursorShape;
     f.blink = blink;
     f.glyphs = &glyphs;
     if (display().hasMouse() && mouse.hideCount >= 0) {
@@ -116,6 +117,9 @@ void Console::file(const InputEvent& ev) {
         case InputEvent::Type::Resize:
             dirty = true;
             break;
+        case InputEvent::Type::Close:
+            // As Esc on the menu bar: the program ends, nothing restored.
+            throw ProgramExit{0};
     }
 }
 

@@ -36,6 +36,7 @@ struct Frame {
     int cursorRow = 0;
     int cursorCol = 0;
     bool cursorVisible = true;
+    int cursorShape = 1;         // SETCURSOR: 1 underline, 2 lower half, 3 block, 4 upper half
     bool blink = true;           // attribute bit 7: blink (true) or bright background
     const GlyphSet* glyphs = nullptr;
     int pointerRow = -1;         // mouse pointer cell, -1 when hidden
@@ -48,6 +49,7 @@ struct InputEvent {
         Mouse,    // row, col: pointer cell; buttons: bits now down; leftPress: a new left press
         Refused,  // a typed character the screen's code page cannot hold
         Resize,   // the back end will present again by itself
+        Close,    // the user closed the program's window
     };
     Type type = Type::Key;
     int key = 0;

@@ -1,0 +1,303 @@
+#include "runtime/display/window.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "runtime/display/window_audio.hpp"
+#include "runtime/display/window_font.hpp"
+#include "runtime/display/window_keys.hpp"
+#include "runtime/display/window_raster.hpp"
+
+namespace dorvan {
+
+namespace {
+
+class WindowDisplay : public Display {
+public:
+    explicit WindowDisplay(const WindowSetup& setup) : setup_(setup), raster_(font_) {}
+    ~WindowDisplay() override { shutdown(); }
+
+    bool open(std::string& error);
+    void present(const Frame& frame) override;
+    bool waitEvent(InputEvent& ev, double timeoutSecs) override;
+    bool isVGA() const override { return true; }
+    bool hasMouse() const override { return setup_.mouse; }
+    void tone(double hz, double seconds) override {
+        if (speaker_) speaker_->tone(hz, seconds);
+    }
+    double monotonic() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
+    }
+    WallTime wallNow() override;
+    int videoMode() const override { return 3; }
+    void shutdown() override;
+
+private:
+    void redraw(bool force);
+    void show();
+    void translate(const SDL_Event& e);
+    void pointerCell(int x, int y, int& row, int& col) const;
+    void mouseEvent(int x, int y, bool leftPress);
+
+    WindowSetup setup_;
+    VgaFont font_;
+    Rasterizer raster_;
+    std::vector<uint32_t> pixels_ = std::vector<uint32_t>(kPixW * kPixH, 0);
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<Speaker> speaker_;
+    bool videoUp_ = false;
+
+    Screen screen_;
+    GlyphSet glyphs_;
+    Frame frame_;
+    bool haveFrame_ = false;
+    BlinkPhase drawnPhase_;
+    std::deque<InputEvent> queue_;
+    bool swallowText_ = false;
+    int buttons_ = 0;
+    int lastRow_ = -1, lastCol_ = -1, lastButtons_ = 0;
+    SDL_Rect dest_{0, 0, kPixW, kPixH};
+    std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
+};
+
+bool WindowDisplay::open(std::string& error) {
+    const std::string path = setup_.fontPath.empty() ? kDefaultFontPath : setup_.fontPath;
+    if (!loadPsfFont(path, font_, error)) return false;
+    // Signals keep their usual effect: ending the process ends the window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    videoUp_ = true;
+    // The largest whole scale that fits the desktop with room for its panels.
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale = std::max(1, std::min((usable.w - 40) / kPixW, (usable.h - 60) / kPixH));
+    scale = std::min(scale, 2);
+    window_ = SDL_CreateWindow("DORVAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kPixW * scale, kPixH * scale, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kPixW, kPixH);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 kPixW, kPixH);
+    if (!texture_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    if (setup_.fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The program draws its own pointer on the text screen.
+    if (setup_.mouse) SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    speaker_ = std::make_unique<Speaker>();
+    frame_.screen = &screen_;
+    frame_.glyphs = &glyphs_;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+void WindowDisplay::shutdown() {
+    speaker_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (videoUp_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        videoUp_ = false;
+    }
+}
+
+WallTime WindowDisplay::wallNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return WallTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                    tm.tm_hour,        tm.tm_min,     std::min(tm.tm_sec, 59)};
+}
+
+void WindowDisplay::present(const Frame& frame) {
+    if (!window_ || frame.screen == nullptr) return;
+    screen_ = *frame.screen;
+    glyphs_ = frame.glyphs ? *frame.glyphs : GlyphSet{};
+    frame_ = frame;
+    frame_.screen = &screen_;
+    frame_.glyphs = &glyphs_;
+    haveFrame_ = true;
+    redraw(false);
+}
+
+// Draws what changed since the last frame (or everything) and shows it.
+void WindowDisplay::redraw(bool force) {
+    if (!haveFrame_ || !texture_) return;
+    if (force) raster_.invalidate();
+    drawnPhase_ = blinkPhaseAt(monotonic());
+    int first = 0, last = 0;
+    const bool changed = raster_.draw(frame_, drawnPhase_, pixels_.data(), first, last);
+    if (changed) {
+        SDL_Rect rows{0, first * kCellH, kPixW, (last - first + 1) * kCellH};
+        SDL_UpdateTexture(texture_, &rows, pixels_.data() + rows.y * kPixW,
+                          kPixW * static_cast<int>(sizeof(uint32_t)));
+    }
+    if (changed || force) show();
+}
+
+// The screen at the largest whole scale that fits, centred, the rest black.
+void WindowDisplay::show() {
+    int w = kPixW, h = kPixH;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int scale = std::max(1, std::min(w / kPixW, h / kPixH));
+    dest_ = SDL_Rect{(w - kPixW * scale) / 2, (h - kPixH * scale) / 2, kPixW * scale,
+                     kPixH * scale};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest_);
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowDisplay::pointerCell(int x, int y, int& row, int& col) const {
+    const int scale = std::max(1, dest_.w / kPixW);
+    const int px = (x - dest_.x) / scale, py = (y - dest_.y) / scale;
+    col = std::clamp(px < 0 ? 0 : px / kCellW, 0, kCols - 1);
+    row = std::clamp(py < 0 ? 0 : py / kCellH, 0, kRows - 1);
+}
+
+void WindowDisplay::mouseEvent(int x, int y, bool leftPress) {
+    if (!setup_.mouse) return;
+    int row = 0, col = 0;
+    pointerCell(x, y, row, col);
+    // Moves inside one cell tell the program nothing new.
+    if (!leftPress && row == lastRow_ && col == lastCol_ && buttons_ == lastButtons_) return;
+    InputEvent ev;
+    ev.type = InputEvent::Type::Mouse;
+    ev.row = row;
+    ev.col = col;
+    ev.buttons = buttons_;
+    ev.leftPress = leftPress;
+    queue_.push_back(ev);
+    lastRow_ = row;
+    lastCol_ = col;
+    lastButtons_ = buttons_;
+}
+
+void WindowDisplay::translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: {
+            InputEvent ev;
+            ev.type = InputEvent::Type::Close;
+            queue_.push_back(ev);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                show();
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const KeyPress k = translateKey(e.key.keysym.sym, e.key.keysym.mod);
+            swallowText_ = k.kind != KeyPress::Kind::None;
+            if (k.kind == KeyPress::Kind::FullScreen) {
+                if (e.key.repeat) break;
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                show();
+            } else if (k.kind == KeyPress::Kind::Code && k.code != 0) {
+                InputEvent ev;
+                ev.type = InputEvent::Type::Key;
+                ev.key = k.code;
+                queue_.push_back(ev);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            // The text of a key already taken as a code (Alt+letter) is not typed.
+            if (swallowText_) {
+                swallowText_ = false;
+                break;
+            }
+            for (const InputEvent& ev : translateText(e.text.text)) queue_.push_back(ev);
+            break;
+        case SDL_MOUSEMOTION:
+            mouseEvent(e.motion.x, e.motion.y, false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            static constexpr int kBit[] = {0, 1, 4, 2};  // SDL: 1 left, 2 middle, 3 right
+            if (e.button.button < 1 || e.button.button > 3) break;
+            const int bit = kBit[e.button.button];
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+            mouseEvent(e.button.x, e.button.y, down && bit == 1);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool WindowDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
+    const double deadline = timeoutSecs < 0 ? INFINITY : monotonic() + timeoutSecs;
+    bool waited = false;
+    for (;;) {
+        SDL_Event e;
+        while (queue_.empty() && SDL_PollEvent(&e)) translate(e);
+        if (!queue_.empty()) {
+            ev = queue_.front();
+            queue_.pop_front();
+            return true;
+        }
+        const double now = monotonic();
+        if (haveFrame_ && blinkPhaseAt(now) != drawnPhase_) redraw(false);
+        if (waited && now >= deadline) return false;
+        bool text = false, cursor = false;
+        if (haveFrame_) Rasterizer::blinks(frame_, text, cursor);
+        const double wake = std::min(deadline - now, nextBlinkChange(now, text, cursor));
+        const int ms = std::isinf(wake) ? -1 : wake <= 0 ? 0 : static_cast<int>(std::ceil(wake * 1000));
+        waited = true;
+        if (ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms)) translate(e);
+    }
+}
+
+}  // namespace
+
+WindowSetup WindowSetup::fromEnvironment() {
+    WindowSetup s;
+    if (const char* m = std::getenv("DORVAN_MOUSE")) s.mouse = std::string(m) != "0";
+    return s;
+}
+
+std::unique_ptr<Display> makeWindowDisplay(const WindowSetup& setup, std::string& error) {
+    auto d = std::make_unique<WindowDisplay>(setup);
+    if (!d->open(error)) return nullptr;
+    return d;
+}
+
+}  // namespace dorvan
