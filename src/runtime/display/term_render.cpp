@@ -45,6 +45,14 @@ TermRenderer::TermRenderer(ColorMode mode, Charset cs, TermSequences seq)
     if (!seq_.cup) seq_.cup = ansiCup;
 }
 
+void TermRenderer::setGlyph(uint8_t code, std::string bytes) {
+    if (glyphs_[code] == bytes) return;
+    glyphs_[code] = std::move(bytes);
+    // What the terminal shows for the code is no longer what is wanted.
+    for (Shown& s : shown_)
+        if (s.ch == code) s.stale = true;
+}
+
 void TermRenderer::forgetState() {
     curRow_ = curCol_ = -1;
     lookKnown_ = false;

@@ -38,11 +38,14 @@ public:
     void forgetState();
     const TermSequences& sequences() const { return seq_; }
     const std::string& glyph(uint8_t code) const { return glyphs_[code]; }
+    // Shows code with other bytes from now on; cells that hold it are redrawn.
+    void setGlyph(uint8_t code, std::string bytes);
 
 private:
     struct Shown {
         uint8_t ch = 0;
         Look look;
+        bool stale = false;  // the terminal shows an old drawing of ch
         bool operator==(const Shown&) const = default;
     };
     void moveTo(int row, int col, const std::array<Shown, kRows * kCols>& want, std::string& out);

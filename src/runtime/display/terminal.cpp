@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/display/term_info.hpp"
 #include "runtime/display/term_keys.hpp"
 #include "runtime/display/term_render.hpp"
@@ -62,6 +63,21 @@ bool startsWith(const std::string& s, const char* prefix) {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// Codes 200-211 as the block characters nearest their replaced glyphs, or
+// as their own characters while they are not replaced.
+void showReplacedGlyphs(TermRenderer& r, const GlyphSet* g) {
+    static const std::array<std::string, 256> kOwn = glyphBytes(Charset::Utf8);
+    for (int i = 0; i < 12; ++i) {
+        std::string bytes;
+        if (g && g->loaded[i]) {
+            appendUtf8(bytes, nearestBlockCharacter(g->bitmap[i]));
+        } else {
+            bytes = kOwn[200 + i];
+        }
+        r.setGlyph(static_cast<uint8_t>(200 + i), std::move(bytes));
+    }
+}
+
 }  // namespace
 
 // All of the back end's state; the signal handlers reach the live one
@@ -74,6 +90,7 @@ struct TerminalDisplay::Impl {
     ColorMode mode = ColorMode::Ansi16;
     Charset cs = Charset::Utf8;
     bool mouse = false;
+    bool unicodeGlyphs = false;  // codes 200-211, while replaced, as block characters
     int escDelayMs = kDefaultEscDelayMs;
 
     termios original{};
@@ -131,6 +148,7 @@ TerminalSetup TerminalSetup::fromEnvironment() {
     s.colors = envOr("DORVAN_COLORS");
     s.escDelay = envOr("DORVAN_ESCDELAY");
     s.mouse = envOr("DORVAN_MOUSE");
+    s.glyphs = envOr("DORVAN_GLYPHS");
     return s;
 }
 
@@ -206,6 +224,7 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     const bool marginOff = !rmam.empty() && !smam.empty();
     seq.safeEol = marginOff || !info.flag("am") || info.flag("xenl");
     renderer = std::make_unique<TermRenderer>(mode, cs, seq);
+    unicodeGlyphs = setup.glyphs == "unicode" && cs == Charset::Utf8;
 
     KeyDecoder::Options ko;
     ko.utf8 = cs == Charset::Utf8;
@@ -429,6 +448,7 @@ void TerminalDisplay::present(const Frame& frame) {
     d.lastFrame.screen = &d.lastScreen;
     d.lastFrame.glyphs = nullptr;
     d.haveFrame = true;
+    if (d.unicodeGlyphs) showReplacedGlyphs(*d.renderer, frame.glyphs);
     if (!d.tooSmall) {
         d.out.clear();
         d.renderer->render(d.lastFrame, d.out);
@@ -508,6 +528,10 @@ bool TerminalDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
             }
         }
     }
+}
+
+bool TerminalDisplay::isVGA() const {
+    return impl_->unicodeGlyphs;
 }
 
 bool TerminalDisplay::hasMouse() const {

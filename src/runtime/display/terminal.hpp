@@ -23,6 +23,7 @@ struct TerminalSetup {
     std::string colors;               // DORVAN_COLORS: "16", "256" or "direct"
     std::string escDelay;             // DORVAN_ESCDELAY, milliseconds
     std::string mouse;                // DORVAN_MOUSE: "0" turns the mouse off
+    std::string glyphs;               // DORVAN_GLYPHS: "unicode" shows replaced glyphs
     std::optional<Charset> charset;   // default: from the locale (LC_CTYPE)
     bool handleSignals = true;        // restore on signals and at exit
     static TerminalSetup fromEnvironment();
@@ -36,7 +37,8 @@ public:
 
     void present(const Frame& frame) override;
     bool waitEvent(InputEvent& ev, double timeoutSecs) override;
-    bool isVGA() const override { return false; }
+    // Only with replaced glyphs shown as Unicode block characters.
+    bool isVGA() const override;
     bool hasMouse() const override;
     void tone(double hz, double seconds) override;
     double monotonic() override;
