@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     bool isVGA() const override { return true; }
     bool hasMouse() const override { return setup_.mouse; }
     void tone(double hz, double seconds) override {
-        if (speaker_) speaker_->tone(hz, seconds);
+        if (speaker_) speaker_->tone(hz, seconds, monotonic());
     }
     double monotonic() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
@@ -38,10 +39,11 @@ public:
     WallTime wallNow() override;
     int videoMode() const override { return 3; }
     void shutdown() override;
+    uint64_t framesShown() const { return frames_; }
 
 private:
     void redraw(bool force);
-    void show();
+    void show(int rowFirst, int rowLast, bool whole);
     void translate(const SDL_Event& e);
     void pointerCell(int x, int y, int& row, int& col) const;
     void mouseEvent(int x, int y, bool leftPress);
@@ -51,10 +53,9 @@ private:
     Rasterizer raster_;
     std::vector<uint32_t> pixels_ = std::vector<uint32_t>(kPixW * kPixH, 0);
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     std::unique_ptr<Speaker> speaker_;
     bool videoUp_ = false;
+    uint64_t frames_ = 0;
 
     Screen screen_;
     GlyphSet glyphs_;
@@ -74,7 +75,9 @@ bool WindowDisplay::open(std::string& error) {
     if (!loadPsfFont(path, font_, error)) return false;
     // Signals keep their usual effect: ending the process ends the window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The screen is copied in place into the window's own image (shared memory
+    // with the X server): a GPU renderer, or Mesa's software one, only costs.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -94,15 +97,7 @@ bool WindowDisplay::open(std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kPixW, kPixH);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 kPixW, kPixH);
-    if (!texture_) {
+    if (!SDL_GetWindowSurface(window_)) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
@@ -113,19 +108,13 @@ bool WindowDisplay::open(std::string& error) {
     speaker_ = std::make_unique<Speaker>();
     frame_.screen = &screen_;
     frame_.glyphs = &glyphs_;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    show(0, -1, true);
     return true;
 }
 
 void WindowDisplay::shutdown() {
     speaker_.reset();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     if (videoUp_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -144,6 +133,15 @@ WallTime WindowDisplay::wallNow() {
 
 void WindowDisplay::present(const Frame& frame) {
     if (!window_ || frame.screen == nullptr) return;
+    // The wait loop hands the same frame over many times a second.
+    const GlyphSet noGlyphs;
+    const GlyphSet& g = frame.glyphs ? *frame.glyphs : noGlyphs;
+    if (haveFrame_ && *frame.screen == screen_ && std::memcmp(&g, &glyphs_, sizeof g) == 0 &&
+        frame.cursorRow == frame_.cursorRow && frame.cursorCol == frame_.cursorCol &&
+        frame.cursorVisible == frame_.cursorVisible && frame.cursorShape == frame_.cursorShape &&
+        frame.blink == frame_.blink && frame.pointerRow == frame_.pointerRow &&
+        frame.pointerCol == frame_.pointerCol)
+        return;
     screen_ = *frame.screen;
     glyphs_ = frame.glyphs ? *frame.glyphs : GlyphSet{};
     frame_ = frame;
@@ -155,30 +153,64 @@ void WindowDisplay::present(const Frame& frame) {
 
 // Draws what changed since the last frame (or everything) and shows it.
 void WindowDisplay::redraw(bool force) {
-    if (!haveFrame_ || !texture_) return;
+    if (!haveFrame_ || !window_) return;
     if (force) raster_.invalidate();
     drawnPhase_ = blinkPhaseAt(monotonic());
-    int first = 0, last = 0;
+    int first = 0, last = -1;
     const bool changed = raster_.draw(frame_, drawnPhase_, pixels_.data(), first, last);
-    if (changed) {
-        SDL_Rect rows{0, first * kCellH, kPixW, (last - first + 1) * kCellH};
-        SDL_UpdateTexture(texture_, &rows, pixels_.data() + rows.y * kPixW,
-                          kPixW * static_cast<int>(sizeof(uint32_t)));
-    }
-    if (changed || force) show();
+    if (changed || force) show(first, last, force);
 }
 
-// The screen at the largest whole scale that fits, centred, the rest black.
-void WindowDisplay::show() {
-    int w = kPixW, h = kPixH;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int scale = std::max(1, std::min(w / kPixW, h / kPixH));
-    dest_ = SDL_Rect{(w - kPixW * scale) / 2, (h - kPixH * scale) / 2, kPixW * scale,
+// Copies rows of cells to the window at the largest whole scale that fits,
+// centred, the rest black; only those rows go to the X server.
+void WindowDisplay::show(int rowFirst, int rowLast, bool whole) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) return;
+    const int scale = std::max(1, std::min(s->w / kPixW, s->h / kPixH));
+    dest_ = SDL_Rect{(s->w - kPixW * scale) / 2, (s->h - kPixH * scale) / 2, kPixW * scale,
                      kPixH * scale};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest_);
-    SDL_RenderPresent(renderer_);
+    if (whole) {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        rowFirst = 0;
+        rowLast = haveFrame_ ? kRows - 1 : -1;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const bool direct = s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000 &&
+                        s->format->Gmask == 0x00FF00 && s->format->Bmask == 0x0000FF;
+    const int yFrom = rowFirst * kCellH, yTo = (rowLast + 1) * kCellH;
+    std::vector<uint32_t> line(static_cast<size_t>(kPixW * scale));
+    for (int y = yFrom; y < yTo; ++y) {
+        const uint32_t* src = pixels_.data() + y * kPixW;
+        for (int x = 0; x < kPixW; ++x) {
+            const uint32_t v = direct ? src[x]
+                                      : SDL_MapRGB(s->format, (src[x] >> 16) & 0xFF,
+                                                   (src[x] >> 8) & 0xFF, src[x] & 0xFF);
+            for (int k = 0; k < scale; ++k) line[x * scale + k] = v;
+        }
+        for (int k = 0; k < scale; ++k) {
+            const int dy = dest_.y + y * scale + k;
+            if (dy < 0 || dy >= s->h) continue;
+            auto* row = static_cast<uint8_t*>(s->pixels) + dy * s->pitch;
+            const int dx0 = std::max(0, dest_.x), skip = dx0 - dest_.x;
+            const int n = std::min(kPixW * scale - skip, s->w - dx0);
+            if (n <= 0) continue;
+            if (s->format->BytesPerPixel == 4) {
+                std::memcpy(row + dx0 * 4, line.data() + skip, static_cast<size_t>(n) * 4);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    std::memcpy(row + (dx0 + i) * s->format->BytesPerPixel, &line[skip + i],
+                                s->format->BytesPerPixel);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (yTo > yFrom) {
+        SDL_Rect r{dest_.x, dest_.y + yFrom * scale, kPixW * scale, (yTo - yFrom) * scale};
+        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    }
+    ++frames_;
 }
 
 void WindowDisplay::pointerCell(int x, int y, int& row, int& col) const {
@@ -218,7 +250,7 @@ void WindowDisplay::translate(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                show();
+                show(0, -1, true);
             }
             break;
         case SDL_KEYDOWN: {
@@ -228,7 +260,7 @@ void WindowDisplay::translate(const SDL_Event& e) {
                 if (e.key.repeat) break;
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                show();
+                show(0, -1, true);
             } else if (k.kind == KeyPress::Kind::Code && k.code != 0) {
                 InputEvent ev;
                 ev.type = InputEvent::Type::Key;
@@ -279,7 +311,8 @@ bool WindowDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
         if (waited && now >= deadline) return false;
         bool text = false, cursor = false;
         if (haveFrame_) Rasterizer::blinks(frame_, text, cursor);
-        const double wake = std::min(deadline - now, nextBlinkChange(now, text, cursor));
+        double wake = std::min(deadline - now, nextBlinkChange(now, text, cursor));
+        if (speaker_) wake = std::min(wake, speaker_->settle(now));
         const int ms = std::isinf(wake) ? -1 : wake <= 0 ? 0 : static_cast<int>(std::ceil(wake * 1000));
         waited = true;
         if (ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms)) translate(e);
@@ -292,6 +325,11 @@ WindowSetup WindowSetup::fromEnvironment() {
     WindowSetup s;
     if (const char* m = std::getenv("DORVAN_MOUSE")) s.mouse = std::string(m) != "0";
     return s;
+}
+
+uint64_t windowFramesShown(const Display& d) {
+    const auto* w = dynamic_cast<const WindowDisplay*>(&d);
+    return w ? w->framesShown() : 0;
 }
 
 std::unique_ptr<Display> makeWindowDisplay(const WindowSetup& setup, std::string& error) {

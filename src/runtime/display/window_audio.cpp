@@ -59,7 +59,6 @@ Speaker::Speaker() {
         return;
     }
     rate_ = have.freq;
-    SDL_PauseAudioDevice(device_, 0);
 }
 
 Speaker::~Speaker() {
@@ -68,12 +67,25 @@ Speaker::~Speaker() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Speaker::tone(double hz, double seconds) {
+void Speaker::tone(double hz, double seconds, double now) {
     if (device_ == 0) return;
     // A tenth of full scale: a speaker's beep, not a blast.
     auto samples = squareWave(hz, seconds, rate_, 3200);
     if (samples.empty()) return;
     SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+    SDL_PauseAudioDevice(device_, 0);
+    // Tones follow one another as the program sounds them.
+    until_ = std::max(until_, now) + static_cast<double>(samples.size()) / rate_;
+}
+
+double Speaker::settle(double now) {
+    if (device_ == 0 || until_ < 0) return INFINITY;
+    // A little after the last sample, for what the device still buffers.
+    const double end = until_ + 0.25;
+    if (now < end) return end - now;
+    SDL_PauseAudioDevice(device_, 1);
+    until_ = -1;
+    return INFINITY;
 }
 
 }  // namespace dorvan
