@@ -17,7 +17,7 @@ packages=(
   # VGA text font it draws (console-data's default8x16), read at run time.
   libsdl2-dev zlib1g-dev console-data
   # Its tests: a virtual X server, input sent to the window, window dumps.
-  xvfb xdotool x11-apps x11-utils libx11-dev libxtst-dev xterm fonts-dejavu-core
+  xvfb xdotool x11-apps x11-utils libx11-dev libxtst-dev xterm fonts-dejavu-core fonts-unifont
 )
 missing=()
 for p in "${packages[@]}"; do

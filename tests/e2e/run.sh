@@ -21,10 +21,11 @@ fail() {
     exit 1
 }
 
-# Starts a shell command in a fresh pane; the pane stays after it ends.
+# Starts a shell command in a fresh pane; the pane stays after it ends. No
+# graphical session: without a terminal the program would open a window.
 start() {
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-        "export LC_ALL=C.UTF-8; $1; sleep 120" || fail "tmux did not start"
+        "export LC_ALL=C.UTF-8; unset DISPLAY WAYLAND_DISPLAY; $1; sleep 120" || fail "tmux did not start"
     tmux -L "$sock" set-option -g status off >/dev/null
 }
 pane() { tmux -L "$sock" capture-pane -p "$@"; }
