@@ -13,11 +13,15 @@ packages=(
   # is the independent reader the index tests compare against.
   g++-multilib libxbase64-1:i386
   clang libclang-rt-14-dev
+  # The end-to-end test in a real xterm on a virtual X server.
+  xvfb xterm xdotool x11-apps xfonts-base
+  # The web edition's tests: a real browser and an HTML5 validator.
+  chromium chromium-driver python3-selenium tidy
   # The window display: SDL2, zlib for the gzip-compressed font, and the
   # VGA text font it draws (console-data's default8x16), read at run time.
   libsdl2-dev zlib1g-dev console-data
   # Its tests: a virtual X server, input sent to the window, window dumps.
-  xvfb xdotool x11-apps x11-utils libx11-dev libxtst-dev xterm fonts-dejavu-core fonts-unifont
+  x11-utils libx11-dev libxtst-dev xterm fonts-dejavu-core fonts-unifont
 )
 missing=()
 for p in "${packages[@]}"; do

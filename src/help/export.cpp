@@ -7,6 +7,7 @@
 #include "controls/timebar.hpp"
 #include "help/help.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/atomic_file.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/console/printer.hpp"
 #include "runtime/tables/tables.hpp"
@@ -20,24 +21,6 @@ std::string hlpPlainLine(const std::string& cLine) {
     for (const char* c : codes) s = STRTRAN(s, c);
     return s;
 }
-
-namespace {
-
-// Written beside the old file and renamed over it, so a topic file is
-// always whole.
-bool writeWhole(const std::string& name, const std::string& data) {
-    std::string tmp = name + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), name.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
-}
-
-}  // namespace
 
 void HLPTEXTO(const std::vector<std::string>& aLines) {
     CallFrame frame("HLPTEXTO");
@@ -55,7 +38,9 @@ void HLPTEXTO(const std::vector<std::string>& aLines) {
         TIMEBAR(9, 12, n, i, "GRABANDO");
         data += hlpPlainLine(aLines[i - 1]) + "\r\n";
     }
-    bool ok = writeWhole(name, data);
+    // Beside the old file under a name nobody can guess, then renamed over
+    // it: a topic file is always whole, and a planted link is never followed.
+    bool ok = writeFileAtomic(name, data);
     XRESTSCR();
     // A save that failed is said, rather than looking like one that worked.
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO GRABAR ") + name);
@@ -84,7 +69,9 @@ void HLPPRINT(const std::vector<std::string>& aLines) {
     }
     EJECT();
     SET(SET_DEVICE, "SCREEN");
-    bool ok = printerFlush();
+    // A spooler that keeps the job waiting shows how long it has left.
+    bool ok = printerFlush(
+        [](int nSeconds, int nLimit) { TIMEBAR(9, 12, nLimit, nSeconds, "IMPRIMIENDO"); });
     XRESTSCR();
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO IMPRIMIR"));
     SETCOLOR(saved);

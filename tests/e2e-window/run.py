@@ -297,11 +297,15 @@ def check_input(args):
         check(app.lines[1:] == want, f"keys arrived as {app.lines[1:]}, wanted {want}")
         app.click(10, 20)
         app.wait_line("CLICK 10 20")
+        # The wheel, a notch up and one down: Up and Down.
+        app.xdo("click", "4")
+        app.xdo("click", "5")
+        app.wait_line("KEY 24")
         # Alt+Enter switches full screen on and off (a virtual server has no window
         # manager to make it real) and is no key for the program.
         app.key("alt+Return", "alt+Return", "b")
         app.wait_line("KEY 98")
-        check(app.lines[len(want) + 1:] == ["CLICK 10 20", "KEY 98"],
+        check(app.lines[len(want) + 1:] == ["CLICK 10 20", "KEY 5", "KEY 24", "KEY 98"],
               f"after Alt+Enter: {app.lines[len(want) + 1:]}")
     finally:
         app.kill()

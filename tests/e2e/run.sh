@@ -10,6 +10,13 @@ work=$(mktemp -d)
 sock="dorvan-e2e-$check-$$"
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null
+    # Processes a check recorded (a spooler of its own) go with it.
+    for f in "$work"/*.pid; do
+        [ -f "$f" ] || continue
+        p=$(cat "$f")
+        # Only while it is ours: its PATH names the check's folder.
+        tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qF "$work" && kill -9 "$p"
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -177,6 +184,166 @@ lesson_open)
     tmux -L "$sock" send-keys Escape
     wait_text "Lecciones de Programación en CA-Clipper"
     pane | grep -qF "Help Guides" && fail "the course window is still there"
+    ;;
+browse_failure)
+    # The key-code table with its code field renamed: the browse's failure
+    # report must be on the screen, not only on standard error.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    cp "$data"/* "$work"/
+    python3 - "$work/TECLAS.DBF" <<'PY' || fail "no CODIGO field to rename"
+import sys
+p = sys.argv[1]
+b = open(p, "rb").read()
+head = b[:b.index(b"\r")]
+at = head.index(b"CODIGO\0")
+open(p, "wb").write(b[:at] + b"CODIGX" + b[at + 6:])
+PY
+    start "'$bin' 2> err; echo \$? > rc"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-t 1
+    wait_text "Variable does not exist: CODIGO"
+    pane | grep -qF "Quit" || fail "the report offers no Quit"
+    tmux -L "$sock" send-keys Enter
+    wait_file "$work/rc"
+    [ "$(cat "$work/rc")" = 1 ] || fail "exit code $(cat "$work/rc")"
+    grep -qF "Variable does not exist: CODIGO" "$work/err" || fail "report not on stderr: $(cat "$work/err")"
+    ;;
+print_spooler)
+    # A spooler that never ends: the program, ended by a signal while it
+    # waits, takes the spooler and its child with it.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    cp "$data"/* "$work"/
+    mkdir "$work/bin"
+    printf '#!/bin/sh\necho $$ > "%s/lp.pid"\nsleep 1000 &\necho $! > "%s/sleep.pid"\nwait\n' \
+        "$work" "$work" > "$work/bin/lp"
+    chmod +x "$work/bin/lp"
+    start "stty -g > before; PATH='$work/bin':\$PATH '$bin'; echo \$? > rc; stty -g > after"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-l 1
+    wait_text "Indice de Materias"
+    tmux -L "$sock" send-keys Enter
+    sleep 0.3
+    tmux -L "$sock" send-keys Right P
+    wait_file "$work/sleep.pid"
+    lp=$(cat "$work/lp.pid")
+    child=$(cat "$work/sleep.pid")
+    pid=$(pgrep -P "$(flag pane_pid)" -x dorvan) || fail "no program under the pane's shell"
+    kill -s TERM "$pid"
+    wait_file "$work/after"
+    [ "$(cat "$work/rc")" = 143 ] || fail "exit code $(cat "$work/rc")"
+    cmp -s "$work/before" "$work/after" || fail "terminal modes differ"
+    for _ in $(seq 50); do
+        kill -0 "$lp" 2>/dev/null || kill -0 "$child" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$lp" 2>/dev/null && fail "the spooler outlived the program"
+    kill -0 "$child" 2>/dev/null && fail "the spooler's child outlived the program"
+    ;;
+signals)
+    # A signal whose default ends the process leaves the terminal as it was.
+    for sig in USR1 USR2 PIPE ALRM TERM; do
+        rm -f "$work"/before "$work"/after "$work"/rc
+        # A server of its own for each round: a stopping one may not be reused.
+        tmux -L "$sock" kill-server 2>/dev/null
+        sock="dorvan-e2e-$check-$$-$sig"
+        start "stty -g > before; '$bin'; echo \$? > rc; stty -g > after"
+        wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+        shell=$(flag pane_pid)
+        pid=$(pgrep -P "$shell" -x dorvan) || fail "$sig: no program under the pane's shell"
+        kill -s "$sig" "$pid"
+        wait_file "$work/after"
+        want=$((128 + $(kill -l "$sig")))
+        [ "$(cat "$work/rc")" = "$want" ] || fail "$sig: exit code $(cat "$work/rc"), wanted $want"
+        cmp -s "$work/before" "$work/after" || fail "$sig: terminal modes differ"
+        [ "$(flag mouse_any_flag)" = 0 ] || fail "$sig: mouse reporting left on"
+        [ "$(flag cursor_flag)" = 1 ] || fail "$sig: cursor left hidden"
+    done
+    ;;
+cursor_hidden)
+    # The cursor marks nothing outside a field: hidden after " No " to the
+    # exit question, shown again once the program has ended.
+    start "'$bin'; echo \$? > rc"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys Enter
+    wait_text "1 - Salir"
+    tmux -L "$sock" send-keys Enter
+    wait_text "Quiere Salir del Programa"
+    tmux -L "$sock" send-keys N
+    for _ in $(seq 50); do
+        pane | grep -qF "Quiere Salir" || break
+        sleep 0.1
+    done
+    pane | grep -qF "Quiere Salir" && fail "the question stayed"
+    sleep 0.2
+    [ "$(flag cursor_flag)" = 0 ] || fail "cursor shown on the bar at $(flag cursor_y),$(flag cursor_x)"
+    tmux -L "$sock" send-keys M-l
+    wait_text "1 - Programación Estructurada"
+    tmux -L "$sock" send-keys Escape
+    sleep 0.3
+    [ "$(flag cursor_flag)" = 0 ] || fail "cursor shown after Esc in the pull-down"
+    tmux -L "$sock" send-keys Escape
+    wait_file "$work/rc"
+    [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden after the end"
+    ;;
+split_escape)
+    # Over SSH the rest of a sequence may come 50 ms after its Esc: still
+    # Down in the pull-down, not Esc that closes it.
+    start "SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22' '$bin'"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-l
+    wait_text "1 - Programación Estructurada"
+    # The pieces must really come about 50 ms apart: on a machine so busy
+    # that they did not, the pull-down is opened again and the try repeated.
+    for try in 1 2 3; do
+        t0=$(date +%s%N)
+        tmux -L "$sock" send-keys Escape
+        sleep 0.05
+        tmux -L "$sock" send-keys -l "[B"
+        gap=$((($(date +%s%N) - t0) / 1000000))
+        [ "$gap" -lt 150 ] && break
+        [ "$try" = 3 ] && fail "the pieces never came less than 150 ms apart"
+        sleep 0.5
+        if pane | grep -qF "1 - Programación Estructurada"; then
+            tmux -L "$sock" send-keys Up
+        else
+            tmux -L "$sock" send-keys M-l
+        fi
+        wait_text "Lecciones de Programación Estructurada"
+    done
+    wait_text "Lecciones de Programación OOPS"
+    got=$(row 3)
+    [ "${got:10:40}" = "│ 1 - Programación Estructurada        │" ] || fail "pull-down closed: row 3 is '$got'"
+    ;;
+sizes)
+    # Started too small: the notice at once; then the screen at 80 x 25, and
+    # centred in a larger terminal with the rest blank.
+    tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 20 -c "$work" \
+        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+    tmux -L "$sock" set-option -g status off >/dev/null
+    wait_text "demasiado pequeña (60 x 20)"
+    pane | grep -qF "CLIPPER" && fail "fragments of the screen beside the notice"
+    tmux -L "$sock" resize-window -x 80 -y 25
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    got=$(row 0)
+    [ "${got:20:39}" = "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" ] || fail "row 0 is '$got'"
+    pane | grep -qF "demasiado" && fail "the notice stayed"
+    tmux -L "$sock" resize-window -x 120 -y 40
+    for _ in $(seq 100); do
+        got=$(row 7)
+        [ "${got:40:39}" = "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" ] && break
+        sleep 0.1
+    done
+    [ "${got:40:39}" = "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" ] || fail "not centred: row 7 is '$got'"
+    for r in 0 6 32 39; do [ -z "$(row $r | tr -d ' ')" ] || fail "row $r is not blank: '$(row $r)'"; done
+    got=$(row 8)
+    [ "${got:0:20}" = "                    " ] || fail "left of the screen is not blank: '$got'"
+    [ -z "${got:100}" ] || [ -z "$(echo "${got:100}" | tr -d ' ')" ] || fail "right of the screen: '$got'"
+    # A click follows the screen: the bar's " Lecciones " at screen (1, 12)
+    # is the terminal's cell (8, 32), SGR coordinates 33;9.
+    tmux -L "$sock" send-keys -l $'\e[<35;40;20M\e[<0;33;9M\e[<0;33;9m'
+    wait_text "1 - Programación Estructurada"
+    got=$(row 10)
+    [ "${got:30:40}" = "│ 1 - Programación Estructurada        │" ] || fail "pull-down not centred: '$got'"
     ;;
 *)
     echo "unknown check $check"

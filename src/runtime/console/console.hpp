@@ -89,6 +89,12 @@ double SECONDSMONO();                   // monotonic seconds, for time limits
 // Presents the screen and blocks until input arrives or nSecs pass. Input is
 // queued (keys to the type-ahead, mouse to the driver), not consumed.
 void WAITINPUT(double nSecs);
+// Presents and waits up to nSecs, ending early when a key is queued; the
+// key stays queued.
+void KEYPAUSE(double nSecs);
+// How many Up or Down keys a notch of the mouse wheel queues (0: none, the
+// default); returns the previous number.
+int SETWHEEL(std::optional<int> nLines = std::nullopt);
 
 // --- settings ---------------------------------------------------------------
 enum : int { SET_DATEFORMAT = 4, SET_DEVICE = 20, SET_SCOREBOARD = 32, SET_CENTURY = 5 };

@@ -36,6 +36,7 @@ public:
     HeadlessDisplay& release(int row, int col);
     HeadlessDisplay& click(int row, int col);                    // left press and release
     HeadlessDisplay& close();                                    // the user closes the window
+    HeadlessDisplay& wheel(int row, int col, int notch);         // one notch: -1 up, 1 down
     // Runs fn with the last presented frame when the program next waits.
     HeadlessDisplay& check(std::function<void(const Frame&)> fn);
     HeadlessDisplay& after(double seconds);  // next item this much later than the previous

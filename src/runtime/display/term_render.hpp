@@ -36,6 +36,9 @@ public:
     void notice(std::string& out, int width, int height);
     // Forgets the colour and cursor state (after something else wrote).
     void forgetState();
+    // Where cell (0, 0) of the screen stands on the terminal; the next
+    // render redraws all.
+    void setOrigin(int row, int col);
     const TermSequences& sequences() const { return seq_; }
     const std::string& glyph(uint8_t code) const { return glyphs_[code]; }
     // Shows code with other bytes from now on; cells that hold it are redrawn.
@@ -61,6 +64,7 @@ private:
     Look curLook_;
     bool lookKnown_ = false;
     int cursorShown_ = -1;  // -1 not known, 0 hidden, 1 shown
+    int originRow_ = 0, originCol_ = 0;
 };
 
 }  // namespace dorvan

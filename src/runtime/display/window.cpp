@@ -46,7 +46,7 @@ private:
     void show(int rowFirst, int rowLast, bool whole);
     void translate(const SDL_Event& e);
     void pointerCell(int x, int y, int& row, int& col) const;
-    void mouseEvent(int x, int y, bool leftPress);
+    void mouseEvent(int x, int y, bool leftPress, int wheel = 0);
 
     WindowSetup setup_;
     VgaFont font_;
@@ -220,18 +220,20 @@ void WindowDisplay::pointerCell(int x, int y, int& row, int& col) const {
     row = std::clamp(py < 0 ? 0 : py / kCellH, 0, kRows - 1);
 }
 
-void WindowDisplay::mouseEvent(int x, int y, bool leftPress) {
+void WindowDisplay::mouseEvent(int x, int y, bool leftPress, int wheel) {
     if (!setup_.mouse) return;
     int row = 0, col = 0;
     pointerCell(x, y, row, col);
     // Moves inside one cell tell the program nothing new.
-    if (!leftPress && row == lastRow_ && col == lastCol_ && buttons_ == lastButtons_) return;
+    if (!leftPress && wheel == 0 && row == lastRow_ && col == lastCol_ && buttons_ == lastButtons_)
+        return;
     InputEvent ev;
     ev.type = InputEvent::Type::Mouse;
     ev.row = row;
     ev.col = col;
     ev.buttons = buttons_;
     ev.leftPress = leftPress;
+    ev.wheel = wheel;
     queue_.push_back(ev);
     lastRow_ = row;
     lastCol_ = col;
@@ -280,6 +282,14 @@ void WindowDisplay::translate(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             mouseEvent(e.motion.x, e.motion.y, false);
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            // One event a notch, as the terminal reports them; up is -1.
+            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            for (int i = 0; i < std::abs(notches); ++i) mouseEvent(x, y, false, notches > 0 ? -1 : 1);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             static constexpr int kBit[] = {0, 1, 4, 2};  // SDL: 1 left, 2 middle, 3 right

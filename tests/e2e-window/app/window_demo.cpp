@@ -49,6 +49,7 @@ int main() {
     try {
         SCRREDEFIN();
         SETCURSOR(0);
+        SETWHEEL(1);  // a notch of the wheel is Up or Down
         drawFixture();
         std::printf("READY\n");
         std::fflush(stdout);
