@@ -428,6 +428,18 @@ def check_keys_click(args):
         x.stop()
 
 
+def check_no_session(args):
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        env.pop(name, None)
+    r = subprocess.run([args.dorvan, "--ventana"], cwd=args.data, env=env, capture_output=True,
+                       text=True, stdin=subprocess.DEVNULL, timeout=20)
+    check(r.returncode == 1, f"exit code {r.returncode} without a graphical session")
+    lines = r.stderr.splitlines()
+    check(lines == ["dorvan: cannot open a window: no graphical session (DISPLAY or WAYLAND_DISPLAY)"],
+          f"standard error: {lines}")
+
+
 def save(im, name, args):
     os.makedirs(args.pictures, exist_ok=True)
     xwd.write_png(im, os.path.join(args.pictures, name))
@@ -489,7 +501,7 @@ def term_picture(x, args, name, keys):
 CHECKS = {
     "glyphs": check_glyphs, "colours": check_colours, "blink": check_blink,
     "input": check_input, "scale": check_scale, "tone": check_tone,
-    "no_sound": check_no_sound, "close": check_close, "keys_click": check_keys_click,
+    "no_sound": check_no_sound, "no_session": check_no_session, "close": check_close, "keys_click": check_keys_click,
     "pictures": check_pictures,
 }
 

@@ -20,6 +20,9 @@ namespace dorvan {
 
 namespace {
 
+constexpr const char* kNoSession =
+    "cannot open a window: no graphical session (DISPLAY or WAYLAND_DISPLAY)";
+
 class WindowDisplay : public Display {
 public:
     explicit WindowDisplay(const WindowSetup& setup) : setup_(setup), raster_(font_) {}
@@ -79,11 +82,25 @@ bool WindowDisplay::open(std::string& error) {
     // with the X server): a GPU renderer, or Mesa's software one, only costs.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        error = kNoSession;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     videoUp_ = true;
+    // Without a graphical session SDL may fall back to a display nobody sees.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!std::getenv("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland") {
+        error = kNoSession;
+        return false;
+    }
     // The largest whole scale that fits the desktop with room for its panels.
     int scale = 1;
     SDL_Rect usable;
