@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) return idle(std::atof(argv[2]));
     if (argc >= 6 && std::strcmp(argv[1], "program") == 0)
         return program(argv[2], argv[3], std::atof(argv[4]), std::atoi(argv[5]));
-    std::fprintf(stderr, "usage: bench_window idle SECONDS | program DORVAN DATADIR SECONDS KEYS\n");
+    std::fprintf(stderr,
+                 "usage: bench_window idle SECONDS | program DORVAN DATADIR SECONDS KEYS\n");
     return 2;
 }

@@ -11,7 +11,8 @@ TEST(SquareWave, FrequencyLengthAndLevel) {
     struct Case {
         double hz, seconds;
         int rate;
-    } cases[] = {{440, 1.0, 44100}, {125, 2 / 18.2, 48000}, {400, 3 / 18.2, 44100}, {1000, 0.5, 22050}};
+    } cases[] = {
+        {440, 1.0, 44100}, {125, 2 / 18.2, 48000}, {400, 3 / 18.2, 44100}, {1000, 0.5, 22050}};
     for (const auto& c : cases) {
         const auto w = squareWave(c.hz, c.seconds, c.rate, 1000);
         ASSERT_EQ(w.size(), static_cast<size_t>(std::lround(c.seconds * c.rate))) << c.hz;

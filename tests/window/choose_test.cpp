@@ -1,9 +1,9 @@
+#include "runtime/display/choose.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "runtime/display/choose.hpp"
 
 namespace dorvan {
 namespace {
@@ -15,8 +15,8 @@ TEST(ChooseDisplay, TerminalUnlessAskedOrStartedFromTheDesktop) {
         DisplayKind kind;
     } cases[] = {
         {"", false, true, true, false, DisplayKind::Terminal},
-        {"", false, true, true, true, DisplayKind::Terminal},    // a terminal in a desktop
-        {"", false, false, false, true, DisplayKind::Window},    // the desktop entry
+        {"", false, true, true, true, DisplayKind::Terminal},  // a terminal in a desktop
+        {"", false, false, false, true, DisplayKind::Window},  // the desktop entry
         {"", false, true, false, true, DisplayKind::Window},
         {"", false, false, true, true, DisplayKind::Window},
         {"", false, false, false, false, DisplayKind::Terminal},  // it reports why it cannot
@@ -33,8 +33,8 @@ TEST(ChooseDisplay, TerminalUnlessAskedOrStartedFromTheDesktop) {
         e.stdinTty = c.stdinTty;
         e.stdoutTty = c.stdoutTty;
         e.graphical = c.graphical;
-        EXPECT_EQ(chooseDisplay(e), c.kind) << c.requested << c.windowSwitch << c.stdinTty
-                                            << c.stdoutTty << c.graphical;
+        EXPECT_EQ(chooseDisplay(e), c.kind)
+            << c.requested << c.windowSwitch << c.stdinTty << c.stdoutTty << c.graphical;
     }
 }
 

@@ -27,7 +27,9 @@ std::string glyphs(int n) {
 std::string psf1() {
     std::string d = "\x36\x04\x02\x10";
     d += glyphs(256);
-    auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    auto u16 = [](uint16_t v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    };
     d += u16(0x2500) + u16(0xFFFF);
     d += u16(0x0041) + u16(0x0391) + u16(0xFFFE) + u16(0x0042) + u16(0x0301) + u16(0xFFFF);
     d += u16(0x263A) + u16(0xFFFF);
@@ -87,7 +89,8 @@ TEST(Font, RefusesWhatItCannotDraw) {
 }
 
 TEST(Font, ReadsGzipAndPlainFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / ("dorvan-font-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("dorvan-font-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string plain = (dir / "f.psf").string(), packed = (dir / "f.psf.gz").string();
     const std::string data = psf2();
@@ -128,7 +131,7 @@ TEST(Font, TheConsoleFontHasEveryGlyph) {
     }
     EXPECT_EQ(lit(32), 0);
     EXPECT_EQ(lit(0), 0);
-    EXPECT_EQ(lit(219), 8 * 16);             // full block
+    EXPECT_EQ(lit(219), 8 * 16);              // full block
     EXPECT_EQ(f.glyph[196][7] & 0x81, 0x81);  // "─" reaches both edges
 }
 

@@ -23,7 +23,7 @@ TEST(WindowKeys, SameCodesAsTheTerminal) {
         {SDLK_PAGEDOWN, 0, K_PGDN},
         {SDLK_INSERT, 0, K_INS},
         {SDLK_DELETE, 0, K_DEL},
-        {SDLK_KP_8, 0, K_UP},          // keypad without Num Lock
+        {SDLK_KP_8, 0, K_UP},  // keypad without Num Lock
         {SDLK_KP_3, KMOD_LCTRL, K_CTRL_PGDN},
         {SDLK_RETURN, 0, K_ENTER},
         {SDLK_KP_ENTER, 0, K_ENTER},
@@ -62,9 +62,14 @@ TEST(WindowKeys, KeysThatTypeAreLeftToTheirText) {
     struct Case {
         SDL_Keycode sym;
         uint16_t mod;
-    } cases[] = {{SDLK_a, 0}, {SDLK_a, KMOD_LSHIFT}, {SDLK_1, 0}, {SDLK_KP_8, KMOD_NUM},
+    } cases[] = {{SDLK_a, 0},
+                 {SDLK_a, KMOD_LSHIFT},
+                 {SDLK_1, 0},
+                 {SDLK_KP_8, KMOD_NUM},
                  {SDLK_2, KMOD_RALT},  // AltGr+2 types "@" on many layouts
-                 {SDLK_q, KMOD_RALT | KMOD_LCTRL}, {SDLK_SPACE, 0}, {SDLK_LSHIFT, KMOD_LSHIFT}};
+                 {SDLK_q, KMOD_RALT | KMOD_LCTRL},
+                 {SDLK_SPACE, 0},
+                 {SDLK_LSHIFT, KMOD_LSHIFT}};
     for (const auto& c : cases)
         EXPECT_EQ(translateKey(c.sym, c.mod).kind, KeyPress::Kind::None) << c.sym << " " << c.mod;
 }
@@ -75,7 +80,8 @@ TEST(WindowKeys, AltEnterIsTheFullScreenSwitch) {
 }
 
 TEST(WindowKeys, TypedTextAsCodePageBytes) {
-    const auto evs = translateText("a\xC3\xB1\xC2\xBF\xE2\x82\xAC\xE2\x98\xBA ");  // a ñ ¿ € ☺ blank
+    const auto evs =
+        translateText("a\xC3\xB1\xC2\xBF\xE2\x82\xAC\xE2\x98\xBA ");  // a ñ ¿ € ☺ blank
     ASSERT_EQ(evs.size(), 6u);
     EXPECT_EQ(evs[0].key, 'a');
     EXPECT_EQ(evs[1].key, 0xA4);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <vector>
 
 #include "runtime/display/window_raster.hpp"
@@ -9,7 +8,7 @@
 namespace dorvan {
 namespace {
 
-const uint8_t kTop[16] = {0xFF};                                    // code 204
+const uint8_t kTop[16] = {0xFF};                                                 // code 204
 const uint8_t kNotch[16] = {0xFB, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // code 201
 
 class Raster : public ::testing::Test {
@@ -50,7 +49,7 @@ TEST(CellRow, NinthColumnRepeatsTheEighthOnlyForTheLineCodes) {
     struct Case {
         uint8_t ch, bits;
         uint16_t row;
-    } cases[] = {{196, 0xFF, 0x1FF}, {65, 0xFF, 0x1FE}, {192, 0x01, 0x003}, {223, 0x01, 0x003},
+    } cases[] = {{196, 0xFF, 0x1FF}, {65, 0xFF, 0x1FE},  {192, 0x01, 0x003}, {223, 0x01, 0x003},
                  {191, 0x01, 0x002}, {224, 0x01, 0x002}, {204, 0xFE, 0x1FC}, {200, 0x80, 0x100}};
     for (const auto& c : cases) EXPECT_EQ(cellRow(c.ch, c.bits), c.row) << int(c.ch);
 }
@@ -114,7 +113,9 @@ TEST_F(Raster, CursorShapesAndItsBlink) {
         draw();
         for (int y = 0; y < 16; ++y) {
             const bool cur = y >= c.top && y <= c.bottom;
-            EXPECT_EQ(line(10, 20, y, 0xAAAAAA), cur ? "#########" : y == 3 ? "########." : ".........")
+            EXPECT_EQ(line(10, 20, y, 0xAAAAAA), cur      ? "#########"
+                                                 : y == 3 ? "########."
+                                                          : ".........")
                 << c.shape << " " << y;
         }
         draw(BlinkPhase{true, false});
@@ -164,7 +165,10 @@ TEST(Blink, VgaRateAndItsNextChange) {
     struct Case {
         double t;
         bool text, cursor;
-    } cases[] = {{0.0, true, true}, {0.14, true, false}, {0.27, false, true}, {0.41, false, false},
+    } cases[] = {{0.0, true, true},
+                 {0.14, true, false},
+                 {0.27, false, true},
+                 {0.41, false, false},
                  {0.54, true, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(blinkPhaseAt(c.t), (BlinkPhase{c.text, c.cursor})) << c.t;

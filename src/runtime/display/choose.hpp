@@ -9,11 +9,11 @@ namespace dorvan {
 enum class DisplayKind { Terminal, Window };
 
 struct DisplayEnv {
-    std::string requested;     // DORVAN_DISPLAY: "window" or "terminal"
+    std::string requested;      // DORVAN_DISPLAY: "window" or "terminal"
     bool windowSwitch = false;  // --ventana on the command line
     bool stdinTty = true;
     bool stdoutTty = true;
-    bool graphical = false;    // DISPLAY or WAYLAND_DISPLAY set
+    bool graphical = false;  // DISPLAY or WAYLAND_DISPLAY set
     static DisplayEnv fromProcess(bool windowSwitch);
 };
 

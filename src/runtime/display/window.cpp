@@ -118,7 +118,6 @@ bool WindowDisplay::open(std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    if (setup_.fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // The program draws its own pointer on the text screen.
     if (setup_.mouse) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -303,8 +302,10 @@ void WindowDisplay::translate(const SDL_Event& e) {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             // One event a notch, as the terminal reports them; up is -1.
-            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            for (int i = 0; i < std::abs(notches); ++i) mouseEvent(x, y, false, notches > 0 ? -1 : 1);
+            const int notches =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            for (int i = 0; i < std::abs(notches); ++i)
+                mouseEvent(x, y, false, notches > 0 ? -1 : 1);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -340,7 +341,9 @@ bool WindowDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
         if (haveFrame_) Rasterizer::blinks(frame_, text, cursor);
         double wake = std::min(deadline - now, nextBlinkChange(now, text, cursor));
         if (speaker_) wake = std::min(wake, speaker_->settle(now));
-        const int ms = std::isinf(wake) ? -1 : wake <= 0 ? 0 : static_cast<int>(std::ceil(wake * 1000));
+        const int ms = std::isinf(wake) ? -1
+                       : wake <= 0      ? 0
+                                        : static_cast<int>(std::ceil(wake * 1000));
         waited = true;
         if (ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms)) translate(e);
     }

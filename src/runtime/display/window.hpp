@@ -12,7 +12,6 @@ namespace dorvan {
 struct WindowSetup {
     std::string fontPath;  // empty: the default console font
     bool mouse = true;     // DORVAN_MOUSE=0 turns it off
-    bool fullScreen = false;
     static WindowSetup fromEnvironment();
 };
 

@@ -1,7 +1,6 @@
 #include "runtime/display/window_audio.hpp"
 
 #include <SDL2/SDL.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -21,8 +21,8 @@ uint32_t le32(std::string_view d, size_t at) {
 }
 
 uint16_t le16(std::string_view d, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) |
-                                 static_cast<uint8_t>(d[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1])
+                                                                   << 8);
 }
 
 // PSF1 table: per glyph, UCS-2 values up to FFFF; FFFE starts sequences.
@@ -105,8 +105,10 @@ bool parsePsfFont(std::string_view d, VgaFont& out, std::string& error) {
     std::unordered_map<char32_t, size_t> map;
     if (hasTable) {
         const std::string_view table = d.substr(offset + glyphs * bytesPer);
-        if (version == 1) psf1Table(table, glyphs, map);
-        else psf2Table(table, glyphs, map);
+        if (version == 1)
+            psf1Table(table, glyphs, map);
+        else
+            psf2Table(table, glyphs, map);
     }
     out = VgaFont{};
     for (int code = 0; code < 256; ++code) {

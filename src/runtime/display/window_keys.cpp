@@ -68,7 +68,8 @@ KeyPress translateKey(SDL_Keycode sym, uint16_t mod) {
         if (ctrl && !(mod & KMOD_RALT)) return code(c - 'a' + 1);
     }
     if (sym >= SDLK_0 && sym <= SDLK_9 && leftAlt)
-        return code(sym == SDLK_0 ? inkey::kAlt1 + 9 : inkey::kAlt1 + static_cast<int>(sym - SDLK_1));
+        return code(sym == SDLK_0 ? inkey::kAlt1 + 9
+                                  : inkey::kAlt1 + static_cast<int>(sym - SDLK_1));
     return KeyPress{};
 }
 

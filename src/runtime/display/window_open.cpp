@@ -6,7 +6,8 @@
 namespace dorvan {
 
 std::unique_ptr<Display> openDisplay(DisplayKind kind, std::string& error) {
-    if (kind == DisplayKind::Window) return makeWindowDisplay(WindowSetup::fromEnvironment(), error);
+    if (kind == DisplayKind::Window)
+        return makeWindowDisplay(WindowSetup::fromEnvironment(), error);
     return makeTerminalDisplay(error);
 }
 

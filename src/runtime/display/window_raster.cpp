@@ -56,10 +56,10 @@ bool Rasterizer::draw(const Frame& f, BlinkPhase phase, uint32_t* pixels, int& r
         (f.pointerRow >= 0 && f.pointerRow < kRows && f.pointerCol >= 0 && f.pointerCol < kCols)
             ? f.pointerRow * kCols + f.pointerCol
             : -1;
-    const int cursorCell = f.cursorVisible && f.cursorShape > 0 && phase.cursor
-                               ? std::clamp(f.cursorRow, 0, kRows - 1) * kCols +
-                                     std::clamp(f.cursorCol, 0, kCols - 1)
-                               : -1;
+    const int cursorCell =
+        f.cursorVisible && f.cursorShape > 0 && phase.cursor
+            ? std::clamp(f.cursorRow, 0, kRows - 1) * kCols + std::clamp(f.cursorCol, 0, kCols - 1)
+            : -1;
     for (int i = 0; i < kRows * kCols; ++i) {
         const Cell& c = f.screen->cells[i];
         // The DOS driver's default text pointer: intensity and blink cleared,
@@ -86,11 +86,20 @@ bool Rasterizer::draw(const Frame& f, BlinkPhase phase, uint32_t* pixels, int& r
         // Cursor scan lines: the BIOS underline (13-14), lower half, block, upper half.
         int curTop = 16, curBottom = -1;
         switch (d.cursor) {
-            case 1: curTop = 13, curBottom = 14; break;
-            case 2: curTop = 8, curBottom = 15; break;
-            case 3: curTop = 0, curBottom = 15; break;
-            case 4: curTop = 0, curBottom = 7; break;
-            default: break;
+            case 1:
+                curTop = 13, curBottom = 14;
+                break;
+            case 2:
+                curTop = 8, curBottom = 15;
+                break;
+            case 3:
+                curTop = 0, curBottom = 15;
+                break;
+            case 4:
+                curTop = 0, curBottom = 7;
+                break;
+            default:
+                break;
         }
         const uint32_t fg = kVgaColours[d.fg], bg = kVgaColours[d.bg];
         for (int y = 0; y < kCellH; ++y) {
