@@ -297,6 +297,9 @@ def check_input(args):
         check(app.lines[1:] == want, f"keys arrived as {app.lines[1:]}, wanted {want}")
         app.click(10, 20)
         app.wait_line("CLICK 10 20")
+        # The pointer: its cell's colours inverted, W+/B shown as N/GR.
+        app.wait_shot(lambda im: im.pixel(20 * CELL_W + 4, 10 * CELL_H + 8) == 0xAA5500,
+                      "the pointer on its cell")
         # The wheel, a notch up and one down: Up and Down.
         app.xdo("click", "4")
         app.xdo("click", "5")
