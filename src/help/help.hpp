@@ -32,5 +32,13 @@ void HLPTEXTO(const std::vector<std::string>& aLines);
 void HLPPRINT(const std::vector<std::string>& aLines);
 // A line without its colour codes, as the export writes it.
 std::string hlpPlainLine(const std::string& cLine);
+// A topic file's line: code page 850 with CR LF when dos, else UTF-8 with LF.
+std::string hlpFileLine(const std::string& cLine, bool dos);
+// Whether topic files are written as DOS wrote them: DORVAN_EXPORT=dos, or
+// a locale that is not UTF-8.
+bool hlpExportDos();
+// The message line's text after a save: the file's full path, its start
+// cut when the line is too short for it.
+std::string hlpSavedMessage(const std::string& cPath);
 
 }  // namespace dorvan

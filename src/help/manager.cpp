@@ -8,6 +8,7 @@
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/achoice.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/tables/data_dir.hpp"
 #include "runtime/tables/tables.hpp"
 #include "screen/window.hpp"
 
@@ -75,7 +76,7 @@ void HLPMANAGER(const std::string& cTable) {
     HelpState st;
     std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
     // Many readers may share a course: its tables are only read.
-    DBUSEAREA(cTable, true, true);
+    DBUSEAREA(dataTablePath(cTable), true, true);
     DBGOBOTTOM();
     st.NULTIMO = RECNO();
     if (st.NULTIMO > LASTREC()) st.NULTIMO = LASTREC();

@@ -28,11 +28,13 @@ fail() {
     exit 1
 }
 
-# Starts a shell command in a fresh pane; the pane stays after it ends. No
+# Starts a shell command in a fresh pane; the pane stays after it ends.
+# Without tables of its own in the folder, the built ones are named. No
 # graphical session: without a terminal the program would open a window.
 start() {
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-        "export LC_ALL=C.UTF-8; unset DISPLAY WAYLAND_DISPLAY; $1; sleep 120" || fail "tmux did not start"
+        "export LC_ALL=C.UTF-8; unset DISPLAY WAYLAND_DISPLAY; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1; sleep 120" \
+        || fail "tmux did not start"
     tmux -L "$sock" set-option -g status off >/dev/null
 }
 pane() { tmux -L "$sock" capture-pane -p "$@"; }
@@ -318,7 +320,7 @@ sizes)
     # Started too small: the notice at once; then the screen at 80 x 25, and
     # centred in a larger terminal with the rest blank.
     tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 20 -c "$work" \
-        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+        "export LC_ALL=C.UTF-8 DORVAN_DATA='$data'; '$bin'; sleep 120" || fail "tmux did not start"
     tmux -L "$sock" set-option -g status off >/dev/null
     wait_text "demasiado pequeña (60 x 20)"
     pane | grep -qF "CLIPPER" && fail "fragments of the screen beside the notice"

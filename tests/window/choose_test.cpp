@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace dorvan {
 namespace {
@@ -35,31 +34,6 @@ TEST(ChooseDisplay, TerminalUnlessAskedOrStartedFromTheDesktop) {
         e.graphical = c.graphical;
         EXPECT_EQ(chooseDisplay(e), c.kind)
             << c.requested << c.windowSwitch << c.stdinTty << c.stdoutTty << c.graphical;
-    }
-}
-
-TEST(ChooseDisplay, TheWindowSwitchIsTakenOutOfTheArguments) {
-    struct Case {
-        std::vector<std::string> args;
-        bool found;
-        std::vector<std::string> left;
-    } cases[] = {
-        {{"dorvan"}, false, {"dorvan"}},
-        {{"dorvan", "--ventana"}, true, {"dorvan"}},
-        {{"dorvan", "--ventana", "/2D"}, true, {"dorvan", "/2D"}},
-        {{"dorvan", "/2D", "--ventana"}, true, {"dorvan", "/2D"}},
-        {{"dorvan", "--VENTANA"}, false, {"dorvan", "--VENTANA"}},
-        {{"dorvan", "/?"}, false, {"dorvan", "/?"}},
-    };
-    for (auto& c : cases) {
-        std::vector<char*> argv;
-        for (auto& a : c.args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int argc = static_cast<int>(c.args.size());
-        EXPECT_EQ(takeWindowSwitch(argc, argv.data()), c.found);
-        std::vector<std::string> left(argv.begin(), argv.begin() + argc);
-        EXPECT_EQ(left, c.left);
-        EXPECT_EQ(argv[argc], nullptr);
     }
 }
 

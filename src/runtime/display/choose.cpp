@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace dorvan {
 
@@ -27,21 +26,6 @@ DisplayKind chooseDisplay(const DisplayEnv& env) {
     if (env.requested == "terminal") return DisplayKind::Terminal;
     if ((!env.stdinTty || !env.stdoutTty) && env.graphical) return DisplayKind::Window;
     return DisplayKind::Terminal;
-}
-
-bool takeWindowSwitch(int& argc, char** argv) {
-    bool found = false;
-    int out = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--ventana") == 0) {
-            found = true;
-        } else {
-            argv[out++] = argv[i];
-        }
-    }
-    argc = out;
-    argv[argc] = nullptr;
-    return found;
 }
 
 }  // namespace dorvan

@@ -19,7 +19,4 @@ struct DisplayEnv {
 
 DisplayKind chooseDisplay(const DisplayEnv& env);
 
-// Takes "--ventana" out of the arguments; true when it was there.
-bool takeWindowSwitch(int& argc, char** argv);
-
 }  // namespace dorvan

@@ -63,6 +63,15 @@ void cutTrailingBytes(const FileHandle& f, const std::string& name, const DbfHea
     syncFile(f, name);
 }
 
+// Only the last path component can carry the extension: a folder such as
+// ~/.local must not count as one.
+std::string withDefaultExt(const std::string& cFile, const char* cExt) {
+    auto slash = cFile.find_last_of('/');
+    auto dot = cFile.find_last_of('.');
+    bool has = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return has ? cFile : cFile + cExt;
+}
+
 }  // namespace
 
 std::string resolveTableFile(const std::string& cName, const std::string& cExt) {
@@ -111,7 +120,7 @@ void Table::open(const std::string& cFile, bool lShared, bool lReadOnly) {
 }
 
 void Table::create(const std::string& cFile, std::vector<FieldInfo> aStruct) {
-    std::string path = cFile.find('.') == std::string::npos ? cFile + ".DBF" : cFile;
+    std::string path = withDefaultExt(cFile, ".DBF");
     DbfHeader h = makeDbfHeader(std::move(aStruct), baseName(path));
     stampToday(h);
     if (h.hasMemo()) {
@@ -431,7 +440,7 @@ void Table::setIndex(const std::string& cFile) {
 
 void Table::createIndex(const std::string& cFile, const std::string& cExpr) {
     requireWritable();
-    std::string path = cFile.find('.') == std::string::npos ? cFile + ".NTX" : cFile;
+    std::string path = withDefaultExt(cFile, ".NTX");
     Index ix;
     ix.path = path;
     ix.name = baseName(path);
