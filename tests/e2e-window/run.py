@@ -93,8 +93,12 @@ class App:
         for _ in range(200):
             if self.proc.poll() is not None:
                 raise Failure(f"the program ended at start: {self.proc.stderr.read()}")
-            out = subprocess.run(["xdotool", "search", "--name", "^DORVAN$"], env=self.x.env(),
-                                 capture_output=True, text=True).stdout.split()
+            # By its class too: a title in UTF-8 (the program's locale) is
+            # not matched by xdotool's name search.
+            out = []
+            for how, what in (("--name", "^DORVAN$"), ("--class", "^dorvan$")):
+                out = out or subprocess.run(["xdotool", "search", how, what], env=self.x.env(),
+                                            capture_output=True, text=True).stdout.split()
             if out:
                 wid = out[0]
                 # Mapped and drawn: the window has its size.
