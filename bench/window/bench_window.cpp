@@ -96,11 +96,13 @@ double processCpu(pid_t pid) {
     return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
 }
 
+// By its class: the program's title is UTF-8, which XFetchName does not read.
 Window findWindow(::Display* x, Window w, const char* name) {
-    char* title = nullptr;
-    if (XFetchName(x, w, &title) && title) {
-        const bool match = std::strcmp(title, name) == 0;
-        XFree(title);
+    XClassHint hint{};
+    if (XGetClassHint(x, w, &hint)) {
+        const bool match = hint.res_name && std::strcmp(hint.res_name, name) == 0;
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
         XWindowAttributes a{};
         if (match && XGetWindowAttributes(x, w, &a) && a.map_state == IsViewable) return w;
     }
@@ -141,7 +143,7 @@ int program(const char* dorvan, const char* data, double secs, int keys) {
     Window w = 0;
     for (int i = 0; i < 400 && !w; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        w = findWindow(x, DefaultRootWindow(x), "DORVAN");
+        w = findWindow(x, DefaultRootWindow(x), "dorvan");
     }
     if (!w) {
         std::fprintf(stderr, "bench_window: no window\n");
