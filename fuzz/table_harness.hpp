@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "runtime/tables/memo_scan.hpp"
 #include "runtime/tables/table.hpp"
+#include "runtime/tables/text_find.hpp"
 #include "runtime/tables/table_error.hpp"
 
 namespace dorvan::fuzzcase {
@@ -65,11 +68,39 @@ inline void walk(Table& t) {
     t.goTo(static_cast<long>(t.lastRec() / 2));
 }
 
+// The search's sequential scan of each memo field, exact and caseless,
+// with each candidate's text read as the search confirms it.
+inline void scanMemos(Table& t) {
+    static const std::array<uint8_t, 256> caseless = [] {
+        std::array<uint8_t, 256> f{};
+        for (int b = 0; b < 256; ++b) f[b] = static_cast<uint8_t>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+        return f;
+    }();
+    MemoScan scan;
+    for (size_t i = 0; i < t.fields().size(); ++i) {
+        if (t.fields()[i].type != 'M') continue;
+        for (const auto* fold : {static_cast<const std::array<uint8_t, 256>*>(nullptr), &caseless}) {
+            TextFinder finder("ab", fold);
+            scan.run(t, static_cast<int>(i), 1, t.lastRec(), finder,
+                     [&](uint32_t r, std::string_view text) {
+                         (void)finder.find(text);
+                         t.goTo(r);
+                         (void)t.getText(static_cast<int>(i));
+                         return false;
+                     });
+        }
+    }
+}
+
 // Opened shared and read-only, walked, then walked through the index.
 inline void readCase(const std::string& dir) {
     Table t;
     try {
         t.open(dir + "/F.DBF", true, true);
+        try {
+            scanMemos(t);
+        } catch (const TableError&) {
+        }
         walk(t);
         t.setIndex(dir + "/F.NTX");
         walk(t);

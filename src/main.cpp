@@ -60,11 +60,11 @@ int main(int argc, char** argv) {
             printText(versionText());
             return 0;
         case Request::Topic:
-            return courseTopic(cl.value, cl.table);
+            return courseFound() ? courseTopic(cl.value, cl.table) : 1;
         case Request::Search:
-            return courseSearch(cl.value, cl.table);
+            return courseFound() ? courseSearch(cl.value, cl.table) : 1;
         case Request::Titles:
-            return courseTitles(cl.table);
+            return courseFound() ? courseTitles(cl.table) : 1;
         case Request::Usage:
             // Only a terminal shows the screen; elsewhere its text is the answer.
             if (!::isatty(STDOUT_FILENO)) {

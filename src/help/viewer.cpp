@@ -54,6 +54,8 @@ const Palette& viewerPalette() {
     return p;
 }
 
+std::string hlpRunColour(char cCode) { return codeColour(cCode); }
+
 void STRCOLOR(int nRow, int nCol, const std::string& cLine) {
     std::string saved = SETCOLOR();
     DEVPOS(nRow, nCol);

@@ -1,30 +1,21 @@
-// Stand-ins until the course's command-line answers are built: each says
-// plainly that this build lacks it.
+// The command line's answers that live outside the shell: the course on
+// standard output.
 #include "shell/cli_hooks.hpp"
 
-#include <cstdio>
+#include "help/course_cli.hpp"
 
 namespace dorvan {
 
-namespace {
-
-int notAvailable(const char* what) {
-    std::fprintf(stderr, "dorvan: %s is not available in this build\n", what);
-    return 1;
+int courseTopic(const std::string& cName, const std::optional<std::string>& cTable) {
+    return courseAnswer(CourseAsk::Topic, cName, cTable);
 }
 
-}  // namespace
-
-int courseTopic(const std::string&, const std::optional<std::string>&) {
-    return notAvailable("--tema");
+int courseSearch(const std::string& cText, const std::optional<std::string>& cTable) {
+    return courseAnswer(CourseAsk::Search, cText, cTable);
 }
 
-int courseSearch(const std::string&, const std::optional<std::string>&) {
-    return notAvailable("--buscar");
-}
-
-int courseTitles(const std::optional<std::string>&) {
-    return notAvailable("--temas");
+int courseTitles(const std::optional<std::string>& cTable) {
+    return courseAnswer(CourseAsk::Titles, "", cTable);
 }
 
 }  // namespace dorvan

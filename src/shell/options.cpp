@@ -83,6 +83,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 return failure("option '--" + name + "' needs " + std::string(o->argName));
             value = args[++i];
         }
+        bool course = name == "tema" || name == "buscar" || name == "temas";
+        if (course && (asked == Request::Topic || asked == Request::Search ||
+                       asked == Request::Titles))
+            return failure("only one of --tema, --buscar and --temas");
         if (name == "help") ask(Request::Help);
         else if (name == "version") ask(Request::Version);
         else if (name == "ventana") c.window = true;

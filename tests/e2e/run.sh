@@ -187,6 +187,26 @@ lesson_open)
     wait_text "Lecciones de Programación en CA-Clipper"
     pane | grep -qF "Help Guides" && fail "the course window is still there"
     ;;
+index_typeahead)
+    # Typed letters in a real terminal jump to a title; the message line
+    # shows them, and comes back after a pause.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
+        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-s 2
+    wait_text "Indice de Materias"
+    wait_text "Sintaxis Funciones de Ca-Clipper"
+    tmux -L "$sock" send-keys d b e
+    wait_text "Tema: dbe"
+    for _ in $(seq 50); do
+        pane | grep -qF "Tema: dbe" || break
+        sleep 0.1
+    done
+    row 24 | grep -qF "Sintaxis Funciones de Ca-Clipper" || fail "the message line did not come back"
+    tmux -L "$sock" send-keys Enter
+    wait_text "DBEDIT( [<nSup>]"
+    ;;
 browse_failure)
     # The key-code table with its code field renamed: the browse's failure
     # report must be on the screen, not only on standard error.

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "../support/headless_fixture.hpp"
+#include "help_fixture.hpp"
 #include "controls/buttonbar.hpp"
 #include "help/help.hpp"
 #include "runtime/codepage/codepage.hpp"
@@ -14,59 +14,6 @@
 
 namespace dorvan {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Topic {
-    std::string title;
-    std::vector<std::string> lines;
-    std::string related;
-};
-
-// A help table in a folder of its own, the current directory for the test.
-class Help : public testing::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ButtonBarState::get().reset();
-        dir = fs::temp_directory_path() / ("dorvan-help-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        old = fs::current_path();
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        DBCLOSEALL();
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
-    void makeTable(const std::vector<Topic>& topics) {
-        DBCREATE("CURSO", {{"TITULO", 'C', 64, 0}, {"TEXTO", 'M', 10, 0}, {"ADEMAS", 'C', 254, 0}});
-        DBUSEAREA("CURSO");
-        for (const auto& t : topics) {
-            DBAPPEND();
-            FIELDPUT("TITULO", t.title);
-            std::string text;
-            for (size_t i = 0; i < t.lines.size(); ++i) text += (i ? "\r\n" : "") + t.lines[i];
-            FIELDPUT("TEXTO", text);
-            FIELDPUT("ADEMAS", t.related);
-        }
-        DBCLOSEALL();
-    }
-    static std::vector<std::string> numbered(int n) {
-        std::vector<std::string> v;
-        for (int i = 1; i <= n; ++i) v.push_back("linea " + std::to_string(i));
-        return v;
-    }
-    // The number of the line shown on a row of the text area, 0 when blank.
-    static int lineOn(const Screen& s, int row) {
-        std::string t = RTRIM(rowText(s, row, 8, 20));
-        if (t.rfind("linea ", 0) != 0) return 0;
-        return std::stoi(t.substr(6));
-    }
-    fs::path dir, old;
-};
 
 TEST_F(Help, LineColourRuns) {
     SETCOLOR("N/W,W+/N");
@@ -179,7 +126,7 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
     makeTable({{"Uno", {"nada"}, "Tres, Dos"}, {"Dos", numbered(5), ""}, {"Tres", forty, ""}});
     int highlightedRow = -1;
     hd->key(K_ENTER);                      // topic 1
-    hd->key(K_RIGHT).key('B').text("clave").key(K_ENTER);  // lower case: not found
+    hd->key(K_RIGHT).key('B').text("CLAVE").key(K_ENTER);  // capitals match exactly: not found
     hd->key(K_ENTER);                      // the alert
     hd->key(K_RIGHT).key('B').text("Clave").key(K_ENTER);
     hd->check([&](const Frame& f) {

@@ -59,6 +59,7 @@ TEST(CommandLine, MistakesAreOneLineNamingTheOption) {
         {{"--version=2"}, "--version"},
         {{"--tabla", "OOPS"}, "--tabla"},
         {{"--HELP"}, "--HELP"},
+        {{"--tema", "USE", "--buscar", "SEEK"}, "--buscar"},
     };
     for (const Case& c : cases) {
         CommandLine got = parseCommandLine(c.args);

@@ -34,6 +34,7 @@ public:
     static void finish(std::string& image);
 
 private:
+    friend class MemoScan;
     uint32_t headerNext() const;
     uint32_t nextFree() const;
     FileHandle f_;

@@ -70,6 +70,7 @@ public:
     void pack();
 
 private:
+    friend class MemoScan;
     struct IndexEntry {
         std::string sort;  // collation sort key
         std::string key;   // the key bytes as stored
