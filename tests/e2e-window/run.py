@@ -447,6 +447,35 @@ def check_no_session(args):
           f"standard error: {lines}")
 
 
+def check_usage(args):
+    """/? with the window chosen: the usage text goes to the terminal, no window opens."""
+    x = XServer(800, 600)
+    master, slave = os.openpty()
+    try:
+        r = subprocess.run([args.dorvan, "--ventana", "/?"], cwd=args.data, env=x.env(),
+                           stdin=subprocess.DEVNULL, stdout=slave, stderr=subprocess.PIPE,
+                           timeout=20)
+        os.close(slave)
+        out = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            out += chunk
+        check(r.returncode == 0, f"exit code {r.returncode}")
+        check("Instrucciones de Arranque" in out.decode("utf-8", "replace"),
+              f"no usage text on the terminal: {out[:200]!r}")
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=x.env(), capture_output=True,
+                              text=True).stdout
+        check("dorvan" not in tree, "a window was left open")
+    finally:
+        os.close(master)
+        x.stop()
+
+
 def save(im, name, args):
     os.makedirs(args.pictures, exist_ok=True)
     xwd.write_png(im, os.path.join(args.pictures, name))
@@ -508,7 +537,7 @@ def term_picture(x, args, name, keys):
 CHECKS = {
     "glyphs": check_glyphs, "colours": check_colours, "blink": check_blink,
     "input": check_input, "scale": check_scale, "tone": check_tone,
-    "no_sound": check_no_sound, "no_session": check_no_session, "close": check_close, "keys_click": check_keys_click,
+    "no_sound": check_no_sound, "no_session": check_no_session, "usage": check_usage, "close": check_close, "keys_click": check_keys_click,
     "pictures": check_pictures,
 }
 
