@@ -31,8 +31,9 @@ test=(
   # The web edition's tests: a real browser and an HTML5 validator.
   chromium chromium-driver python3-selenium tidy
   # The window's tests and figures: window ids, a close request and keys
-  # sent through X, and the terminal pictures' fonts.
-  x11-utils libx11-dev libxtst-dev fonts-dejavu-core fonts-unifont
+  # sent through X, a window manager for full screen, and the terminal
+  # pictures' fonts.
+  x11-utils libx11-dev libxtst-dev openbox fonts-dejavu-core fonts-unifont
 )
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;

@@ -308,8 +308,7 @@ def check_input(args):
         app.xdo("click", "4")
         app.xdo("click", "5")
         app.wait_line("KEY 24")
-        # Alt+Enter switches full screen on and off (a virtual server has no window
-        # manager to make it real) and is no key for the program.
+        # Alt+Enter is no key for the program (full screen itself: check_full_screen).
         app.key("alt+Return", "alt+Return", "b")
         app.wait_line("KEY 98")
         check(app.lines[len(want) + 1:] == ["CLICK 10 20", "KEY 5", "KEY 24", "KEY 98"],
@@ -347,6 +346,39 @@ def check_scale(args):
     finally:
         app.kill()
         x.stop()
+
+
+def check_full_screen(args):
+    """Alt+Enter under a window manager (openbox) that carries out full screen."""
+    x = XServer(800, 600)
+    wm = subprocess.Popen(["openbox", "--config-file", "/dev/null"], env=x.env(),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(0.5)
+        app = demo(x, args)
+        drawn(app)
+        app.key("alt+Return")
+        im = app.wait_shot(lambda im: (im.width, im.height) == (800, 600), "full screen")
+        time.sleep(0.3)
+        im = app.shot()
+        # Scale 1 on 800 x 600: the screen centred at (40, 100), black around it.
+        check(all(im.pixel(*p) == 0 for p in ((39, 300), (760, 300), (400, 99), (400, 500))),
+              "not black around the screen")
+        check(cell_lines(im, 2, 2, 0xFFFFFF, x0=40, y0=100)[0] == "#########",
+              "204 not where the centred screen has it")
+        app.xdo("mousemove", "--window", app.window, str(40 + 20 * CELL_W + 4),
+                str(100 + 10 * CELL_H + 8))
+        time.sleep(0.1)
+        app.xdo("click", "1")
+        app.wait_line("CLICK 10 20")
+        app.key("alt+Return")
+        app.wait_shot(lambda im: (im.width, im.height) == (720, 400), "the window again")
+        app.click(11, 21)
+        app.wait_line("CLICK 11 21")
+        check(not any(line.startswith("KEY") for line in app.lines), f"a key: {app.lines}")
+    finally:
+        wm.kill()
+        wm.wait()
 
 
 def check_tone(args):
@@ -536,7 +568,7 @@ def term_picture(x, args, name, keys):
 
 CHECKS = {
     "glyphs": check_glyphs, "colours": check_colours, "blink": check_blink,
-    "input": check_input, "scale": check_scale, "tone": check_tone,
+    "input": check_input, "scale": check_scale, "full_screen": check_full_screen, "tone": check_tone,
     "no_sound": check_no_sound, "no_session": check_no_session, "usage": check_usage, "close": check_close, "keys_click": check_keys_click,
     "pictures": check_pictures,
 }
