@@ -9,7 +9,7 @@ out="$1/fuzz"
 secs="${2:-30}"
 mkdir -p "$out/corpus"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$src/src" "$here/table_fuzz.cpp" "$src"/src/runtime/tables/{table,table_error,file_io,dbf_header,memo_file,ntx_file,key_expr,collation}.cpp \
+  -I "$src/src" "$here/table_fuzz.cpp" "$src"/src/runtime/tables/{table,table_error,file_io,record_cache,dbf_header,memo_file,ntx_file,key_expr,collation}.cpp \
   -o "$out/table_fuzz"
 # Every kept input must run clean.
 shopt -s nullglob

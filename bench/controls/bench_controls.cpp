@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,7 @@ public:
     bool hasMouse() const override { return true; }
     void tone(double, double) override {}
     double monotonic() override { return since(start_); }
+    double nextSecond() override { return std::floor(monotonic()) + 1; }
     WallTime wallNow() override {
         const int s = static_cast<int>(monotonic());
         return WallTime{2026, 1, 1, 10, s / 60 % 60, s % 60};

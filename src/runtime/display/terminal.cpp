@@ -438,8 +438,14 @@ void TerminalDisplay::present(const Frame& frame) {
 }
 
 bool TerminalDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
+    return waitUntil(ev, timeoutSecs < 0 ? -1 : impl_->now() + timeoutSecs);
+}
+
+// Sleeps in poll() until input, a signal's wake-up or the deadline: nothing
+// else wakes the process.
+bool TerminalDisplay::waitUntil(InputEvent& ev, double until) {
     Impl& d = *impl_;
-    const double deadline = timeoutSecs < 0 ? INFINITY : d.now() + timeoutSecs;
+    const double deadline = until < 0 ? INFINITY : until;
     bool polled = false;
     for (;;) {
         if (d.resizePending) {
@@ -521,6 +527,13 @@ void TerminalDisplay::tone(double, double) {
 
 double TerminalDisplay::monotonic() {
     return impl_->now();
+}
+
+double TerminalDisplay::nextSecond() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    // A millisecond past the boundary, so the time read then is the new one.
+    return impl_->now() + (1e9 - static_cast<double>(ts.tv_nsec)) / 1e9 + 0.001;
 }
 
 WallTime TerminalDisplay::wallNow() {
