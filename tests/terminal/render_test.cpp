@@ -59,7 +59,11 @@ void expectShows(const VtModel& vt, const Frame& f, ColorMode mode) {
             want.bg = paletteOf(mode, l.bg);
             want.blink = l.blink;
             const auto& got = vt.at(r, c);
-            if (got.ch != kCp437[cell.ch] || !(got.pen == want)) {
+            // A blank shows only its background.
+            const bool same = kCp437[cell.ch] == U' '
+                                  ? got.ch == U' ' && got.pen.bg == want.bg
+                                  : got.ch == kCp437[cell.ch] && got.pen == want;
+            if (!same) {
                 ++bad;
                 ADD_FAILURE() << "cell " << r << "," << c << " shows U+" << std::hex
                               << unsigned(got.ch) << " fg " << got.pen.fg << " bg " << got.pen.bg

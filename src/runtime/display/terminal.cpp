@@ -23,6 +23,7 @@
 #include "runtime/display/term_info.hpp"
 #include "runtime/display/term_keys.hpp"
 #include "runtime/display/term_render.hpp"
+#include "runtime/display/term_scroll.hpp"
 
 namespace dorvan {
 
@@ -205,6 +206,7 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     const std::string rmam = info.str("rmam"), smam = info.str("smam");
     const bool marginOff = !rmam.empty() && !smam.empty();
     seq.safeEol = marginOff || !info.flag("am") || info.flag("xenl");
+    addScrolling(seq, info);
     renderer = std::make_unique<TermRenderer>(mode, cs, seq);
 
     KeyDecoder::Options ko;
