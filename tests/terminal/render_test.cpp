@@ -165,11 +165,11 @@ TEST(Render, ClockTickSendsOnlyTheDigits) {
     put("10:00:02");
     out.clear();
     r.render(frameOf(s), out);
-    EXPECT_EQ(out, "\x1b[1;78H2") << "colours already right";
+    EXPECT_EQ(out, "\b2") << "colours already right; one step back from the last digit";
     put("10:00:59");
     out.clear();
     r.render(frameOf(s), out);
-    EXPECT_EQ(out, "\x1b[1;77H59");
+    EXPECT_EQ(out, "\b\b59");
 }
 
 TEST(Render, GlyphsAreUnicodeOrNearestAscii) {
@@ -240,8 +240,9 @@ TEST(Render, PointerCellInverted) {
     f.pointerCol = 40;
     out.clear();
     r.render(f, out);
-    // (0x1F & 0x77) ^ 0x77 = 0x60: black on brown (ANSI yellow).
-    EXPECT_EQ(out, "\x1b[13;41H\x1b[30;43m ");
+    // (0x1F & 0x77) ^ 0x77 = 0x60: black on brown (ANSI yellow); a blank
+    // needs only its background.
+    EXPECT_EQ(out, "\x1b[13;41H\x1b[43m ");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // background, as on xterm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ public:
                     ASSERT_LT(row_, h_ - 1) << "line feed on the last row scrolls";
                     ++row_;
                 }
+                ++i;
+            } else if (b == '\b') {
+                if (col_ > 0) --col_;
                 ++i;
             } else if (b == 0x0f || b == 0x18 || b == 0x07) {
                 ++i;  // SI, CAN, BEL: no effect on cells
@@ -133,13 +137,20 @@ private:
         } else if (f == 'C') {
             auto v = nums();
             col_ += v[0] ? v[0] : 1;
+        } else if (f == 'D') {
+            auto v = nums();
+            col_ = std::max(0, col_ - (v[0] ? v[0] : 1));
+        } else if (f == 'A' || f == 'B') {
+            auto v = nums();
+            row_ += (v[0] ? v[0] : 1) * (f == 'A' ? -1 : 1);
+            EXPECT_TRUE(row_ >= 0 && row_ < h_) << "cursor moved off the screen";
         } else if (f == 'J') {
             for (auto& c : cells_) c = VtCell{};
         } else if (f == 'm') {
             sgr(nums());
         } else if (f == 'r') {
             auto v = nums();
-            top_ = (v.size() > 0 && v[0] ? v[0] : 1) - 1;
+            top_ = (v.size() > 0 && v[0] ? v[0] : 1) - 1;  // "ESC [ r": the whole screen
             bottom_ = (v.size() > 1 && v[1] ? v[1] : h_) - 1;
             EXPECT_LT(top_, bottom_) << "scrolling region";
             row_ = col_ = 0;

@@ -94,10 +94,17 @@ size_t TermRenderer::sgrCost(const Look& to) const {
     return s.size();
 }
 
+Look TermRenderer::penFor(const Shown& s, const Look& pen, bool known) const {
+    // A blank changes only the background; the pen's foreground stays.
+    if (known && pen.fg >= 0 && blank_[s.ch]) return Look{pen.fg, s.look.bg, pen.blink};
+    return s.look;
+}
+
 void TermRenderer::put(int row, int col, const Shown& s, std::string& out) {
     if (!penFits(s, curLook_, lookKnown_)) {
-        sgr_.change(out, s.look, curLook_, lookKnown_);
-        curLook_ = s.look;
+        const Look to = penFor(s, curLook_, lookKnown_);
+        sgr_.change(out, to, curLook_, lookKnown_);
+        curLook_ = to;
         lookKnown_ = true;
     }
     out += glyphs_[s.ch];
@@ -124,9 +131,10 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
                 const Shown& s = want[row * kCols + k];
                 if (!penFits(s, look, known)) {
                     std::string tmp;
-                    sgr_.change(tmp, s.look, look, known);
+                    const Look to = penFor(s, look, known);
+                    sgr_.change(tmp, to, look, known);
                     cost += tmp.size();
-                    look = s.look;
+                    look = to;
                     known = true;
                 }
                 cost += glyphs_[s.ch].size();
@@ -136,6 +144,20 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
                 return;
             }
         }
+    }
+    if (curRow_ >= 0 && curCol_ >= 0 && curCol_ < kCols) {
+        // Relative steps: line feeds go down without scrolling here (the
+        // target row is below, so the cursor is never on the last row),
+        // backspaces left.
+        const int dr = row - curRow_, dc = col - curCol_;
+        std::string rel;
+        if (dr > 0) rel = dr <= 4 ? std::string(static_cast<size_t>(dr), '\n')
+                                  : "\x1b[" + std::to_string(dr) + 'B';
+        if (dr < 0) rel = dr == -1 ? std::string("\x1b[A") : "\x1b[" + std::to_string(-dr) + 'A';
+        if (dc > 0) rel += dc == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(dc) + 'C';
+        if (dc < 0) rel += dc >= -4 ? std::string(static_cast<size_t>(-dc), '\b')
+                                    : "\x1b[" + std::to_string(-dc) + 'D';
+        if (rel.size() < best.size()) best = rel;
     }
     if (col == 0 && curRow_ == row && curCol_ > 0 && best.size() > 1) best = "\r";
     if (col == 0 && curRow_ == row - 1 && curCol_ >= 0 && best.size() > 2) best = "\r\n";

@@ -62,6 +62,7 @@ private:
     // A blank shows only its background: the foreground and blink are unseen.
     bool looksSame(const Shown& a, const Shown& b) const;
     bool penFits(const Shown& s, const Look& pen, bool known) const;
+    Look penFor(const Shown& s, const Look& pen, bool known) const;
     bool scrollBlock(const std::array<Shown, kRows * kCols>& want, int top, int bottom,
                      std::string& out);
 

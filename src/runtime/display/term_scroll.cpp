@@ -65,7 +65,16 @@ std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, int rows
     const int m = mv.shift > 0 ? mv.shift : -mv.shift;
     if (seq.csr && !seq.ind.empty() && !seq.ri.empty()) {
         out += seq.csr(mv.top, mv.bottom);
-        if (mv.shift > 0) {
+        // CSI S and CSI T scroll the region wherever the cursor is.
+        const std::string su = seq.indn ? seq.indn(m) : std::string();
+        const std::string sd = seq.rin ? seq.rin(m) : std::string();
+        const bool ansiSu = su.size() > 2 && su.compare(0, 2, "\x1b[") == 0 && su.back() == 'S';
+        const bool ansiSd = sd.size() > 2 && sd.compare(0, 2, "\x1b[") == 0 && sd.back() == 'T';
+        if (mv.shift > 0 && ansiSu) {
+            out += su;
+        } else if (mv.shift < 0 && ansiSd) {
+            out += sd;
+        } else if (mv.shift > 0) {
             out += seq.cup(mv.bottom, 0);
             if (m > 1 && seq.indn) {
                 out += seq.indn(m);
@@ -80,7 +89,10 @@ std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, int rows
                 for (int i = 0; i < m; ++i) out += seq.ri;
             }
         }
-        out += seq.csr(0, rows - 1);
+        // The whole screen again; the ANSI form needs no numbers for it.
+        const std::string all = seq.csr(0, rows - 1);
+        const std::string ansiAll = "\x1b[1;" + std::to_string(rows) + 'r';
+        out += all == ansiAll ? std::string("\x1b[r") : all;
         return out;
     }
     if (!seq.il || !seq.dl) return out;
