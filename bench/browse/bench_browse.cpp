@@ -1,6 +1,9 @@
 // One PgDn in the browse of an indexed key table: time and bytes read, at
-// any number of records. The keys are stored out of order, so the index
-// visits the file at random. Prints "pgdn records median_us bytes rchar".
+// any number of records, with the records stored shuffled (the index visits
+// the file at random) and in key order.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,12 +32,12 @@ uint64_t rchar() {
     return 0;
 }
 
-void makeTable(int n) {
+void makeTable(int n, bool shuffled) {
     DBCREATE("T", {{"TECLA", 'C', 20, 0, 0}, {"DEFINE", 'C', 16, 0, 0}, {"CODIGO", 'N', 4, 0, 0}});
     DBUSEAREA("T");
     std::vector<int> perm(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) perm[static_cast<size_t>(i)] = i;
-    std::shuffle(perm.begin(), perm.end(), std::mt19937(7));
+    if (shuffled) std::shuffle(perm.begin(), perm.end(), std::mt19937(7));
     for (int i = 0; i < n; ++i) {
         DBAPPEND();
         char key[24];
@@ -47,48 +50,82 @@ void makeTable(int n) {
     DBCLOSEAREA();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_browse DIR RECORDS [REPEATS]\n");
-        return 2;
-    }
-    if (chdir(argv[1]) != 0) return 2;
-    const int n = std::atoi(argv[2]);
-    const int reps = argc > 3 ? std::atoi(argv[3]) : 200;
-    makeTable(n);
+struct Result {
+    int records = 0;
+    bool shuffled = true;
     std::vector<double> times;
     uint64_t bytes = 0, sys = 0;
-    for (int rep = 0; rep < reps; ++rep) {
-        // A fresh open each time: the PgDn meets records not read before.
-        auto hd = std::make_unique<HeadlessDisplay>();
-        HeadlessDisplay* h = hd.get();
-        Console::get().attach(std::move(hd));
-        DBUSEAREA("T", true, true);
-        DBSETINDEX("T");
-        std::chrono::steady_clock::time_point t0;
-        uint64_t b0 = 0, r0 = 0;
-        h->check([&](const Frame&) {
-            b0 = WorkArea::get().table.recordBytesRead();
-            r0 = rchar();
-            t0 = std::chrono::steady_clock::now();
-        });
-        h->key(K_PGDN).check([&](const Frame&) {
-            times.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                    .count());
-            bytes += WorkArea::get().table.recordBytesRead() - b0;
-            sys += rchar() - r0;
-        });
-        h->key(K_ESC);
-        DBFBROWSE(5, 5, 20, 75, {"TECLA", "DEFINE", "CODIGO"}, {"Tecla", "Definicion", "Codigo"},
-                  false);
-        DBCLOSEAREA();
+};
+
+// One PgDn on a table opened afresh, so it meets records not read before.
+void onePgDn(Result& res) {
+    auto hd = std::make_unique<HeadlessDisplay>();
+    HeadlessDisplay* h = hd.get();
+    Console::get().attach(std::move(hd));
+    DBUSEAREA("T", true, true);
+    DBSETINDEX("T");
+    std::chrono::steady_clock::time_point t0;
+    uint64_t b0 = 0, r0 = 0;
+    h->check([&](const Frame&) {
+        // Opening a large index leaves the processor's caches full of it:
+        // both sizes start the PgDn with caches as cold.
+        static std::vector<char> sweep(64u << 20);
+        for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<char>(sweep[i] + 1);
+        b0 = WorkArea::get().table.recordBytesRead();
+        r0 = rchar();
+        t0 = std::chrono::steady_clock::now();
+    });
+    h->key(K_PGDN).check([&](const Frame&) {
+        res.times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        res.bytes += WorkArea::get().table.recordBytesRead() - b0;
+        res.sys += rchar() - r0;
+    });
+    h->key(K_ESC);
+    DBFBROWSE(5, 5, 20, 75, {"TECLA", "DEFINE", "CODIGO"}, {"Tecla", "Definicion", "Codigo"},
+              false);
+    DBCLOSEAREA();
+}
+
+}  // namespace
+
+// Usage: bench_browse DIR REPEATS RECORDS... ; the sizes take turns, so
+// they share whatever the machine is doing.
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench_browse DIR REPEATS RECORDS...\n");
+        return 2;
     }
-    std::sort(times.begin(), times.end());
-    std::printf("pgdn %d %.1f %llu %llu\n", n, times[times.size() / 2],
-                static_cast<unsigned long long>(bytes / static_cast<uint64_t>(reps)),
-                static_cast<unsigned long long>(sys / static_cast<uint64_t>(reps)));
+    const std::string dir = argv[1];
+    const int reps = std::atoi(argv[2]);
+    std::vector<Result> results;
+    auto folder = [&](const Result& r) {
+        return dir + "/" + std::to_string(r.records) + (r.shuffled ? "s" : "o");
+    };
+    for (bool shuffled : {true, false})
+        for (int i = 3; i < argc; ++i) {
+            Result r;
+            r.records = std::atoi(argv[i]);
+            r.shuffled = shuffled;
+            const std::string sub = folder(r);
+            mkdir(sub.c_str(), 0700);
+            if (chdir(sub.c_str()) != 0) return 2;
+            makeTable(r.records, shuffled);
+            results.push_back(r);
+        }
+    for (int rep = 0; rep < reps; ++rep)
+        for (auto& r : results) {
+            const std::string sub = folder(r);
+            if (chdir(sub.c_str()) != 0) return 2;
+            onePgDn(r);
+        }
+    std::printf("stored records median_us record_bytes rchar_bytes\n");
+    for (auto& r : results) {
+        std::sort(r.times.begin(), r.times.end());
+        std::printf("%s %d %.1f %llu %llu\n", r.shuffled ? "shuffled" : "in-order", r.records,
+                    r.times[r.times.size() / 2],
+                    static_cast<unsigned long long>(r.bytes / static_cast<uint64_t>(reps)),
+                    static_cast<unsigned long long>(r.sys / static_cast<uint64_t>(reps)));
+    }
     return 0;
 }
