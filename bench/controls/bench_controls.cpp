@@ -88,6 +88,7 @@ int idle(double secs) {
         ++idles;
         DEVPOS(0, 70);
         DEVOUT(TIME(), "W+/B");  // the title-bar clock
+        WAKEONTICK();
     });
     const double wall = since(t0), cpu = cpuSeconds() - cpu0;
     std::printf("idle_wait_seconds %.2f\n", wall);

@@ -299,12 +299,16 @@ void TerminalDisplay::Impl::rebuildRestore() {
     if (tooSmall || !haveFrame) {
         s += "\r\n";
     } else {
+        // From the bottom up: most screens show something on their last rows.
         int last = -1;
-        for (int r = 0; r < kRows; ++r)
+        for (int r = kRows - 1; r >= 0 && last < 0; --r)
             for (int c = 0; c < kCols; ++c) {
                 const Cell& cell = lastScreen.at(r, c);
                 const bool blankCh = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
-                if (!blankCh || lookOf(cell.attr, lastFrame.blink).bg != 0) last = r;
+                if (!blankCh || lookOf(cell.attr, lastFrame.blink).bg != 0) {
+                    last = r;
+                    break;
+                }
             }
         int row = std::max(last + 1, std::clamp(lastFrame.cursorRow, 0, kRows - 1));
         int col = row == lastFrame.cursorRow ? std::clamp(lastFrame.cursorCol, 0, kCols - 1) : 0;
