@@ -28,3 +28,8 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make html: the course as a static web site in $(BUILD)/html/.
+.PHONY: html
+html: build
+	@$(BUILD)/dorvan-data html data $(BUILD)/html

@@ -13,6 +13,10 @@ packages=(
   # is the independent reader the index tests compare against.
   g++-multilib libxbase64-1:i386
   clang libclang-rt-14-dev
+  # The end-to-end test in a real xterm on a virtual X server.
+  xvfb xterm xdotool x11-apps xfonts-base
+  # The web edition's tests: a real browser and an HTML5 validator.
+  chromium chromium-driver python3-selenium tidy
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 
 #include "data_source/help_source.hpp"
 #include "data_source/table_image.hpp"
+#include "html/site.hpp"
 #include "runtime/tables/file_io.hpp"
 #include "runtime/tables/table.hpp"
 #include "runtime/tables/table_error.hpp"
@@ -19,7 +20,8 @@ namespace {
 int usage() {
     std::cerr << "usage: dorvan-data build DATADIR OUTDIR\n"
                  "       dorvan-data check DATADIR\n"
-                 "       dorvan-data dump TABLE.DBF OUTFILE\n";
+                 "       dorvan-data dump TABLE.DBF OUTFILE\n"
+                 "       dorvan-data html [DATADIR] SITEDIR\n";
     return 2;
 }
 
@@ -62,6 +64,22 @@ int build(const std::string& dataDir, const std::string& outDir) {
     return 0;
 }
 
+// The web edition, from the same checked sources as the tables.
+int html(const std::string& dataDir, const std::string& siteDir) {
+    Diagnostics diag;
+    Loaded l = load(dataDir, diag);
+    if (!diag.ok()) return report(diag);
+    auto problems = checkTableNames(l.help);
+    for (const auto& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) return 1;
+    SiteFiles site = buildSite(l.help);
+    problems = checkLinks(site);
+    for (const auto& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) return 1;
+    writeSite(site, siteDir);
+    return 0;
+}
+
 int dump(const std::string& table, const std::string& outFile) {
     Table t;
     t.open(table, true, true);
@@ -94,6 +112,8 @@ int main(int argc, char** argv) {
         if (cmd == "build" && argc == 4) return build(argv[2], argv[3]);
         if (cmd == "check" && argc == 3) return check(argv[2]);
         if (cmd == "dump" && argc == 4) return dump(argv[2], argv[3]);
+        if (cmd == "html" && argc == 4) return html(argv[2], argv[3]);
+        if (cmd == "html" && argc == 3) return html("data", argv[2]);
     } catch (const TableError& e) {
         std::cerr << e.info.operation << ": " << e.info.description;
         if (e.info.osCode) std::cerr << " (DOS error " << e.info.osCode << ")";

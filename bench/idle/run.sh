@@ -74,7 +74,7 @@ state() {  # name, keys..., text to wait for
 echo "idle state ($secs s)            wakeups/s    cpu_s   cpu_%"
 state "menu bar (clock running)" "Lecciones"
 state "pull-down" M-l "Programación OOPS"
-state "viewer" M-l 1 Enter "INTRODUCCION A LA PROGRAMACION"
+state "viewer" M-l 1 Enter "Programar de forma estructurada"
 state "calendar" M-u 2 "Calendario"
 state "browse (key codes)" M-t 1 "Definici"
 state "clock window" M-u 3 "RELOJ"

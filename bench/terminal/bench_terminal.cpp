@@ -1,6 +1,7 @@
 // Figures for the terminal back end: bytes sent for one changed cell against
-// a full redraw, time from start to the title screen's first frame, and the
-// CPU the title screen uses while its clock runs. Prints; asserts nothing.
+// a full redraw, the wait of a lone Esc, time from start to the title
+// screen's first frame, and the CPU the title screen uses while its clock
+// runs. Prints; asserts nothing.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -22,6 +23,8 @@
 
 using namespace dorvan;
 using Clock = std::chrono::steady_clock;
+
+void escDelayFigures();
 
 namespace {
 
@@ -131,6 +134,7 @@ void stop(Child& c) {
 
 int main(int argc, char** argv) {
     bytesPerFrame();
+    escDelayFigures();
     if (argc < 2 || access(argv[1], X_OK) != 0) {
         std::printf("no binary given: start-up and idle CPU not measured\n");
         return 0;

@@ -53,7 +53,7 @@ wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
 tmux -L "$sock" send-keys M-l 1
 wait_text "Indice de Materias"
 tmux -L "$sock" send-keys Enter
-wait_text "INTRODUCCION A LA PROGRAMACION"
+wait_text "Programar de forma estructurada"
 sleep 0.5
 d_down=$(bytes Down)
 d_pgdn=$(bytes PageDown)

@@ -112,6 +112,10 @@ void PUSHBUTTON(int nRow, int nCol, const std::string& cLabel,
                 const std::optional<Palette>& aColors) {
     ColorGuard guard;
     const Face f = prepare(cLabel, aColors);
+    // The pressed drawing reaches into the neighbours' cells (the next
+    // button's edge, a window's border): they get back what they showed.
+    const int nTop = nRow - 1, nLeft = nCol - 1, nBottom = nRow + 1, nRight = nCol + f.nRaw + 1;
+    const std::string cUnder = SAVESCREEN(nTop, nLeft, nBottom, nRight);
     switch (SETLOOK()) {
         case 0:
             blanks(nRow - 1, nRow + 1, nCol - 1, f.nRaw + 2, f.pal[1]);
@@ -120,24 +124,23 @@ void PUSHBUTTON(int nRow, int nCol, const std::string& cLabel,
             put(nRow - 1, nCol + 1, rep(205, f.nRaw - 1), f.dark);
             put(nRow, nCol, rep(203, 1), f.dark);
             face(f, nRow, nCol, 1, f.pal[3], f.pal[4]);
-            INKEY(0.35);
-            blanks(nRow - 1, nRow + 1, nCol - 1, f.nRaw + 2, f.pal[1]);
+            KEYPAUSE(0.35);
             break;
         case 1:
             blanks(nRow - 1, nRow + 1, nCol - 1, f.nRaw + 3, f.pal[0]);
             WINDOW(nRow - 1, nCol, nRow + 1, nCol + f.nRaw + 1, 1, std::nullopt, std::nullopt,
                    std::nullopt, f.pal);
             face(f, nRow, nCol, 1, f.pal[3], f.pal[4]);
-            INKEY(0.35);
-            blanks(nRow - 1, nRow + 1, nCol - 1, f.nRaw + 3, f.pal[0]);
+            KEYPAUSE(0.35);
             break;
         default:
             put(nRow, nCol, rep(' ', f.nRaw), f.pal[1]);
             put(nRow + 1, nCol, rep(' ', f.nRaw), f.pal[1]);
             face(f, nRow, nCol, 1, f.pal[3], f.pal[4]);
-            INKEY(0.35);
+            KEYPAUSE(0.35);
             break;
     }
+    RESTSCREEN(nTop, nLeft, nBottom, nRight, cUnder);
     BUTTON(nRow, nCol, cLabel, f.pal);
 }
 

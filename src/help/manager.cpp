@@ -94,9 +94,11 @@ void HLPMANAGER(const std::string& cTable) {
         if (nTopic == 0) {
             SCRBARRA(st.NULTIMO, 1);
             SCROLL(7, 7, 17, 71, 0);
+            const int nOldWheel = SETWHEEL(3);  // the wheel moves as Up and Down
             nTopic = ACHOICE(7, 7, 17, 71, aTitles, [&st](int m, int e, int r) {
                 return HLPACHOICE(m, e, r, st);
             });
+            SETWHEEL(nOldWheel);
             if (nTopic == 0) {  // the index was left with Esc
                 TONE(125, 2);
                 break;

@@ -111,7 +111,11 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
     st.NFIND = 0;
 
     while (true) {
+        // The wheel scrolls the text as Up and Down do, three lines a notch;
+        // the button bar below keeps the mouse as it is.
+        const int nOldWheel = SETWHEEL(3);
         int key = INKEY(0);
+        SETWHEEL(nOldWheel);
         switch (key) {
             case K_ESC:
                 return -1;

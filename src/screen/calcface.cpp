@@ -51,7 +51,7 @@ void CREAVENTAN(int nRowOff, int nColOff) {
 void PULSADA(int nRow, int nColOff, std::string_view cKeyText) {
     SETCOLOR("N/W+");
     say(nRow, 49 + nColOff, cKeyText);
-    INKEY(0.1);
+    KEYPAUSE(0.1);
     SETCOLOR("W+/N");
     say(nRow, 49 + nColOff, cKeyText);
 }

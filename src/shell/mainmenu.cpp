@@ -99,7 +99,7 @@ MainMenu buildMainMenu() {
     const char* messages[6] = {"Salir del Programa",
                                "Lecciones de Programación en CA-Clipper",
                                "Sintaxis de Comandos y Funciones",
-                               "Códigos Tecla, Palntilla, ASCII y Colores",
+                               "Códigos Tecla, Plantilla, ASCII y Colores",
                                "Utilidades: Calculadora, Calendario y Reloj",
                                "Ayuda"};
     const int cols[6] = {1, 11, 29, 46, 61, 76};

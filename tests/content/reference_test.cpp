@@ -7,7 +7,10 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <cctype>
+#include <cstring>
 #include <set>
+#include <sstream>
 
 #include "runtime/console/strings.hpp"
 
@@ -16,8 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Titles of a table's source, in record order.
-std::vector<std::string> titles(const std::string& table) {
+// One topic of a source as written: title, related titles, text lines.
+struct SourceTopic {
+    std::string title;
+    std::vector<std::string> see;
+    std::vector<std::string> lines;
+};
+
+std::vector<fs::path> sourceFiles(const std::string& table) {
     fs::path base = fs::path(DORVAN_SOURCE_DIR) / "data" / "help";
     std::vector<fs::path> files;
     if (fs::is_directory(base / table)) {
@@ -27,12 +36,119 @@ std::vector<std::string> titles(const std::string& table) {
     } else {
         files.push_back(base / (table + ".txt"));
     }
-    std::vector<std::string> out;
-    for (const auto& f : files) {
+    return files;
+}
+
+std::vector<SourceTopic> topics(const std::string& table) {
+    std::vector<SourceTopic> out;
+    for (const auto& f : sourceFiles(table)) {
         std::ifstream in(f);
         std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("@topic ", 0) == 0) out.push_back(ALLTRIM(line.substr(7)));
+        bool started = false;
+        while (std::getline(in, line)) {
+            if (line.rfind("@topic ", 0) == 0) {
+                out.push_back({ALLTRIM(line.substr(7)), {}, {}});
+                started = true;
+            } else if (!started) {
+                continue;
+            } else if (line.rfind("@see ", 0) == 0 && out.back().lines.empty() &&
+                       out.back().see.empty()) {
+                std::stringstream parts(line.substr(5));
+                std::string part;
+                while (std::getline(parts, part, ',')) out.back().see.push_back(ALLTRIM(part));
+            } else {
+                if (line.rfind("@@", 0) == 0) line.erase(0, 1);
+                out.back().lines.push_back(line);
+            }
+        }
+    }
+    return out;
+}
+
+// Titles of a table's source, in record order.
+std::vector<std::string> titles(const std::string& table) {
+    std::vector<std::string> out;
+    for (const auto& t : topics(table)) out.push_back(t.title);
+    return out;
+}
+
+// The words a reader sees as prose: runs of code, syntax and names
+// (^3, ^4, ^8) and <placeholders> are the language's own spelling.
+std::string prose(const std::string& line) {
+    std::string out;
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] == '^' && i + 1 < line.size() && std::strchr("348", line[i + 1]) &&
+            line[i + 1] != '\0') {
+            size_t end = line.find("^Z", i + 2);
+            i = end == std::string::npos ? line.size() : end + 2;
+            out += ' ';
+        } else if (line[i] == '^' && i + 1 < line.size()) {
+            i += 2;
+            out += ' ';
+        } else if (line[i] == '<') {
+            size_t end = line.find('>', i);
+            if (end == std::string::npos) end = line.size() - 1;
+            i = end + 1;
+            out += ' ';
+        } else {
+            out += line[i++];
+        }
+    }
+    return out;
+}
+
+bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// Where `word` stands in `text` as a whole word, not as a message name.
+bool hasWord(const std::string& text, const std::string& word) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        bool startOk = at == 0 || (!wordChar(text[at - 1]) && text[at - 1] != ':');
+        size_t end = at + word.size();
+        bool endOk = end >= text.size() || (!wordChar(text[end]) && text[end] != '(');
+        if (startOk && endOk) return true;
+    }
+    return false;
+}
+
+struct GlossaryEntry {
+    std::string term;
+    std::vector<std::string> rejected;
+};
+
+// The glossary table of data/README.md.
+std::vector<GlossaryEntry> glossary() {
+    std::ifstream in(fs::path(DORVAN_SOURCE_DIR) / "data" / "README.md");
+    std::string line;
+    bool inside = false;
+    std::vector<GlossaryEntry> out;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) inside = line == "## Glossary";
+        if (!inside || line.rfind("| ", 0) != 0) continue;
+        size_t bar = line.find(" | ", 2);
+        if (bar == std::string::npos) continue;
+        std::string term = ALLTRIM(line.substr(2, bar - 2));
+        std::string rest = line.substr(bar + 3);
+        if (!rest.empty() && rest.back() == '|') rest.pop_back();
+        if (term == "Term") continue;
+        GlossaryEntry e{term, {}};
+        std::stringstream parts(rest);
+        std::string part;
+        while (std::getline(parts, part, ','))
+            if (!ALLTRIM(part).empty()) e.rejected.push_back(ALLTRIM(part));
+        out.push_back(e);
+    }
+    return out;
+}
+
+// A variant in small letters also counts capitalised or in capitals;
+// one with a capital is a key name and counts as written.
+std::vector<std::string> spellings(const std::string& v) {
+    std::vector<std::string> out{v};
+    if (std::islower(static_cast<unsigned char>(v[0]))) {
+        std::string cap = v;
+        cap[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cap[0])));
+        out.push_back(cap);
+        out.push_back(UPPER(v));
     }
     return out;
 }
@@ -60,6 +176,67 @@ TEST(Reference, EveryFunctionOnceAndInAlphabeticalOrder) {
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), must)) << must;
 }
 
+struct Section {
+    const char* name;
+    bool required;
+};
+
+// The sections each reference promises in its first topic, in order.
+const std::map<std::string, std::vector<Section>>& promisedSections() {
+    static const std::map<std::string, std::vector<Section>> s = {
+        {"FUNCIONS",
+         {{"Sintaxis", true}, {"Argumentos", true}, {"Devuelve", true}, {"Descripción", true},
+          {"Notas", false}, {"Ejemplo", true}, {"Fichero de cabecera", false}}},
+        {"COMANDOS",
+         {{"Sintaxis", true}, {"Argumentos", true}, {"Descripción", true}, {"Notas", false},
+          {"Ejemplo", true}, {"Véase también", true}, {"Fichero de cabecera", false}}}};
+    return s;
+}
+
+TEST(Reference, EveryTopicHasItsSectionsInOrder) {
+    for (const auto& [table, sections] : promisedSections()) {
+        auto all = topics(table);
+        ASSERT_GT(all.size(), 100u) << table;
+        std::string intro;
+        for (const auto& l : all[0].lines) intro += l + "\n";
+        for (const auto& sec : sections)
+            EXPECT_NE(intro.find(sec.name), std::string::npos)
+                << table << ": the first topic does not explain \"" << sec.name << "\"";
+        for (size_t i = 1; i < all.size(); ++i) {
+            const auto& t = all[i];
+            std::vector<size_t> found;  // index into sections, in text order
+            std::map<size_t, size_t> bodyLines, codeLines;
+            for (const auto& l : t.lines) {
+                bool heading = false;
+                for (size_t k = 0; k < sections.size(); ++k)
+                    if (l == std::string("^9 ") + sections[k].name + " ^Z") {
+                        found.push_back(k);
+                        heading = true;
+                    }
+                if (heading || found.empty() || ALLTRIM(l).empty()) continue;
+                ++bodyLines[found.back()];
+                if (l.rfind("^4", 0) == 0) ++codeLines[found.back()];
+            }
+            EXPECT_TRUE(std::is_sorted(found.begin(), found.end()) &&
+                        std::adjacent_find(found.begin(), found.end()) == found.end())
+                << table << " / " << t.title << ": sections out of order or twice";
+            for (size_t k = 0; k < sections.size(); ++k) {
+                bool has = std::find(found.begin(), found.end(), k) != found.end();
+                if (sections[k].required)
+                    EXPECT_TRUE(has) << table << " / " << t.title << ": no section "
+                                     << sections[k].name;
+                if (has)
+                    EXPECT_GT(bodyLines[k], 0u) << table << " / " << t.title << ": empty section "
+                                                << sections[k].name;
+            }
+            size_t example = 0;
+            while (example < sections.size() && std::string(sections[example].name) != "Ejemplo")
+                ++example;
+            EXPECT_GT(codeLines[example], 0u) << table << " / " << t.title << ": an example without code";
+        }
+    }
+}
+
 TEST(Reference, EveryCommandOnceAndInAlphabeticalOrder) {
     std::vector<std::string> t = titles("COMANDOS");
     ASSERT_GT(t.size(), 100u);
@@ -79,6 +256,35 @@ TEST(Lessons, EachLessonHasItsTopics) {
         {"HELPCLIP", 20}, {"OOPS", 12},     {"GET", 12},     {"ERROR", 10},
         {"TBROWSE", 20},  {"REDLOCAL", 12}, {"FIVEWIN", 12}, {"DORVAN", 10}};
     for (const auto& [table, n] : least) EXPECT_GE(titles(table).size(), n) << table;
+}
+
+TEST(Terminology, NoRejectedVariantInTheCourse) {
+    auto terms = glossary();
+    ASSERT_GE(terms.size(), 10u) << "glossary table missing from data/README.md";
+    for (const char* table : {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL",
+                              "FIVEWIN", "COMANDOS", "FUNCIONS"}) {
+        for (const auto& t : topics(table)) {
+            std::vector<std::string> texts{prose(t.title)};
+            for (const auto& s : t.see) texts.push_back(prose(s));
+            for (const auto& l : t.lines) texts.push_back(prose(l));
+            for (const auto& e : terms)
+                for (const auto& v : e.rejected)
+                    for (const auto& sp : spellings(v))
+                        for (const auto& x : texts)
+                            EXPECT_FALSE(hasWord(x, sp))
+                                << table << " / " << t.title << ": \"" << sp << "\" (write \""
+                                << e.term << "\") in: " << x;
+        }
+    }
+}
+
+TEST(Terminology, TheCheckSeesProseOnly) {
+    EXPECT_TRUE(hasWord(prose("el buffer del teclado"), "buffer"));
+    EXPECT_FALSE(hasWord(prose("la variable ^3buffer^Z"), "buffer"));
+    EXPECT_FALSE(hasWord(prose("oGet:buffer y <cBuffer>"), "buffer"));
+    EXPECT_TRUE(hasWord(prose("^5 CUIDADO: pulse Enter ^Z"), "Enter"));
+    EXPECT_FALSE(hasWord(prose("envíe end() al objeto"), "End"));
+    EXPECT_FALSE(hasWord(prose("el fichero es un buffered"), "buffer"));
 }
 
 }  // namespace

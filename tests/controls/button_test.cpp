@@ -1,6 +1,7 @@
 #include "controls/button.hpp"
 
 #include "harness.hpp"
+#include "screen/window.hpp"
 
 namespace dorvan {
 namespace {
@@ -140,13 +141,14 @@ TEST_F(ButtonTest, PressedLook0ReversedBevelOneColumnRight) {
     });
     PUSHBUTTON(R, C, kLabel, kViewer);
     EXPECT_TRUE(seen);
-    // At rest again; the column the pressed face used stays cleared.
+    // At rest again; the cells only the pressed drawing used show what they showed.
     const Screen& s = live();
     EXPECT_TRUE(runIs(s, R - 1, C, C + LEN - 1, 205, A_WW));
     EXPECT_EQ(textAt(s, R, C, LEN), " Indice ");
     EXPECT_EQ(chAt(s, R, C + LEN), 202);
-    EXPECT_TRUE(runIs(s, R - 1, C + RAW, C + RAW, ' ', A_NW));
-    EXPECT_TRUE(runIs(s, R + 1, C - 1, C - 1, ' ', A_NW));
+    EXPECT_TRUE(untouched(s, R - 1, C + RAW));
+    EXPECT_TRUE(untouched(s, R + 1, C - 1));
+    EXPECT_TRUE(untouched(s, R, C + RAW));
 }
 
 TEST_F(ButtonTest, PressedLook1SunkenWindow) {
@@ -168,7 +170,8 @@ TEST_F(ButtonTest, PressedLook1SunkenWindow) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(chAt(live(), R - 1, C - 1), 218);
     EXPECT_EQ(textAt(live(), R, C, LEN), " Indice ");
-    EXPECT_TRUE(runIs(live(), R, C + RAW + 1, C + RAW + 1, ' ', A_WW));
+    EXPECT_TRUE(untouched(live(), R, C + RAW + 1));
+    EXPECT_TRUE(untouched(live(), R - 1, C + RAW + 1));
 }
 
 TEST_F(ButtonTest, PressedFlatLooksMoveIntoTheShadow) {
@@ -190,18 +193,52 @@ TEST_F(ButtonTest, PressedFlatLooksMoveIntoTheShadow) {
         EXPECT_TRUE(seen) << look;
         EXPECT_EQ(chAt(live(), R, C + LEN), 220);
         EXPECT_TRUE(runIs(live(), R + 1, C + 1, C + LEN, 223, A_NW));
-        EXPECT_TRUE(runIs(live(), R + 1, C, C, ' ', A_NW));
+        EXPECT_TRUE(untouched(live(), R + 1, C)) << look;
     }
 }
 
-TEST_F(ButtonTest, PauseLastsWhileNoKeyComesAndAKeyEndsItAndIsLost) {
+TEST_F(ButtonTest, PauseLastsWhileNoKeyComesAndAKeyEndsItAndIsKept) {
     PUSHBUTTON(R, C, kLabel, kViewer);
     EXPECT_NEAR(hd->now(), 0.35, 1e-9);
     start();
     hd->after(0.1).key('x').after(5).key('y');
     PUSHBUTTON(R, C, kLabel, kViewer);
     EXPECT_NEAR(hd->now(), 0.1, 1e-9);
+    EXPECT_EQ(INKEY(0), 'x');
     EXPECT_EQ(INKEY(0), 'y');
+    // Keys already waiting: no pause at all, and their order stays.
+    start();
+    KEYBOARD("ab");
+    PUSHBUTTON(R, C, kLabel, kViewer);
+    EXPECT_NEAR(hd->now(), 0.0, 1e-9);
+    EXPECT_EQ(INKEY(), 'a');
+    EXPECT_EQ(INKEY(), 'b');
+}
+
+// A bar of buttons two columns apart inside a window, as the topic viewer
+// lays out its seven: pressing any of them, in any look, leaves every cell
+// of the screen as it was with the bar at rest.
+TEST_F(ButtonTest, PressedButtonLeavesEveryNeighbourAsItWas) {
+    const std::vector<ButtonRecord> bar = {
+        {20, 7, "  ^< <  ", std::nullopt},      {20, 16, "  ^> >  ", std::nullopt},
+        {20, 25, " ^Indice ", std::nullopt},    {20, 35, " ^Print  ", std::nullopt},
+        {20, 45, " ^Texto ", std::nullopt},     {20, 54, " ^Buscar ", std::nullopt},
+        {20, 64, " ^Adem\xA0s ", std::nullopt},
+    };
+    for (int look = 0; look < 4; ++look) {
+        start({.vga = look == 0 || look == 2}, look);
+        WINDOW(3, 4, 22, 74, 0, std::string("Help Guides"));
+        SHOWMENUBU(bar, kViewer);
+        const Screen before = live();
+        for (size_t i = 0; i < bar.size(); ++i) {
+            PUSHBUTTON(bar[i].row, bar[i].col, bar[i].label, kViewer);
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kCols; ++c)
+                    EXPECT_EQ(live().at(r, c), before.at(r, c))
+                        << "look " << look << ", after " << bar[i].label << ", cell " << r << ","
+                        << c;
+        }
+    }
 }
 
 }  // namespace

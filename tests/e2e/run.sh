@@ -177,6 +177,92 @@ lesson_open)
     wait_text "Lecciones de Programación en CA-Clipper"
     pane | grep -qF "Help Guides" && fail "the course window is still there"
     ;;
+cursor_hidden)
+    # The cursor marks nothing outside a field: hidden after " No " to the
+    # exit question, shown again once the program has ended.
+    start "'$bin'; echo \$? > rc"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys Enter
+    wait_text "1 - Salir"
+    tmux -L "$sock" send-keys Enter
+    wait_text "Quiere Salir del Programa"
+    tmux -L "$sock" send-keys N
+    for _ in $(seq 50); do
+        pane | grep -qF "Quiere Salir" || break
+        sleep 0.1
+    done
+    pane | grep -qF "Quiere Salir" && fail "the question stayed"
+    sleep 0.2
+    [ "$(flag cursor_flag)" = 0 ] || fail "cursor shown on the bar at $(flag cursor_y),$(flag cursor_x)"
+    tmux -L "$sock" send-keys M-l
+    wait_text "1 - Programación Estructurada"
+    tmux -L "$sock" send-keys Escape
+    sleep 0.3
+    [ "$(flag cursor_flag)" = 0 ] || fail "cursor shown after Esc in the pull-down"
+    tmux -L "$sock" send-keys Escape
+    wait_file "$work/rc"
+    [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden after the end"
+    ;;
+split_escape)
+    # Over SSH the rest of a sequence may come 50 ms after its Esc: still
+    # Down in the pull-down, not Esc that closes it.
+    start "SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22' '$bin'"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-l
+    wait_text "1 - Programación Estructurada"
+    # The pieces must really come about 50 ms apart: on a machine so busy
+    # that they did not, the pull-down is opened again and the try repeated.
+    for try in 1 2 3; do
+        t0=$(date +%s%N)
+        tmux -L "$sock" send-keys Escape
+        sleep 0.05
+        tmux -L "$sock" send-keys -l "[B"
+        gap=$((($(date +%s%N) - t0) / 1000000))
+        [ "$gap" -lt 150 ] && break
+        [ "$try" = 3 ] && fail "the pieces never came less than 150 ms apart"
+        sleep 0.5
+        if pane | grep -qF "1 - Programación Estructurada"; then
+            tmux -L "$sock" send-keys Up
+        else
+            tmux -L "$sock" send-keys M-l
+        fi
+        wait_text "Lecciones de Programación Estructurada"
+    done
+    wait_text "Lecciones de Programación OOPS"
+    got=$(row 3)
+    [ "${got:10:40}" = "│ 1 - Programación Estructurada        │" ] || fail "pull-down closed: row 3 is '$got'"
+    ;;
+sizes)
+    # Started too small: the notice at once; then the screen at 80 x 25, and
+    # centred in a larger terminal with the rest blank.
+    tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 20 -c "$work" \
+        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+    tmux -L "$sock" set-option -g status off >/dev/null
+    wait_text "demasiado pequeña (60 x 20)"
+    pane | grep -qF "CLIPPER" && fail "fragments of the screen beside the notice"
+    tmux -L "$sock" resize-window -x 80 -y 25
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    got=$(row 0)
+    [ "${got:20:39}" = "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" ] || fail "row 0 is '$got'"
+    pane | grep -qF "demasiado" && fail "the notice stayed"
+    tmux -L "$sock" resize-window -x 120 -y 40
+    for _ in $(seq 100); do
+        got=$(row 7)
+        [ "${got:40:39}" = "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" ] && break
+        sleep 0.1
+    done
+    [ "${got:40:39}" = "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" ] || fail "not centred: row 7 is '$got'"
+    for r in 0 6 32 39; do [ -z "$(row $r | tr -d ' ')" ] || fail "row $r is not blank: '$(row $r)'"; done
+    got=$(row 8)
+    [ "${got:0:20}" = "                    " ] || fail "left of the screen is not blank: '$got'"
+    [ -z "${got:100}" ] || [ -z "$(echo "${got:100}" | tr -d ' ')" ] || fail "right of the screen: '$got'"
+    # A click follows the screen: the bar's " Lecciones " at screen (1, 12)
+    # is the terminal's cell (8, 32), SGR coordinates 33;9.
+    tmux -L "$sock" send-keys -l $'\e[<35;40;20M\e[<0;33;9M\e[<0;33;9m'
+    wait_text "1 - Programación Estructurada"
+    got=$(row 10)
+    [ "${got:30:40}" = "│ 1 - Programación Estructurada        │" ] || fail "pull-down not centred: '$got'"
+    ;;
 *)
     echo "unknown check $check"
     exit 2

@@ -113,6 +113,38 @@ TEST_F(Help, ViewerPagesAThirtyLineTopic) {
     EXPECT_EQ(hd->tones().size(), tones + 1);  // leaving the viewer with Esc sounds nothing
 }
 
+// The wheel moves as Up and Down, three lines a notch, in the index and in
+// the text; the button bar below the text keeps its own mouse handling.
+TEST_F(Help, WheelScrollsTheIndexAndTheTextThreeLinesANotch) {
+    std::vector<Topic> topics;
+    for (int i = 1; i <= 10; ++i) {
+        // Topic i's lines are numbered from i * 100 + 1, so a view tells the topic.
+        std::vector<std::string> lines;
+        for (int k = 1; k <= 30; ++k) lines.push_back("linea " + std::to_string(i * 100 + k));
+        topics.push_back({"Tema " + std::to_string(i), lines, ""});
+    }
+    makeTable(topics);
+    std::vector<std::pair<int, int>> views;
+    auto note = [&](const Frame& f) {
+        views.push_back({lineOn(*f.screen, 7), lineOn(*f.screen, 17)});
+    };
+    std::string message;
+    hd->move(10, 20).wheel(10, 20, 1).wheel(10, 20, 1).wheel(10, 20, -1);  // index: topic 4
+    hd->key(K_ENTER).check(note);
+    hd->wheel(10, 20, 1).check(note);                   // 4-14
+    hd->wheel(10, 20, 1).wheel(10, 20, 1).check(note);  // 10-20
+    hd->wheel(10, 20, -1).check(note);                  // 7-17
+    hd->key(K_RIGHT).wheel(10, 20, 1).check(
+        [&](const Frame& f) { message = RTRIM(rowText(*f.screen, 24, 0, 80)); });
+    hd->key(K_ESC).key(K_ESC);  // the bar, then the text
+    HLPMANAGER("CURSO");
+    EXPECT_EQ(views,
+              (std::vector<std::pair<int, int>>{{401, 411}, {404, 414}, {410, 420}, {407, 417}}));
+    EXPECT_EQ(message, RTRIM(PADC("Ir al tema anterior", 80)));
+    EXPECT_TRUE(hd->tones().empty());
+    EXPECT_TRUE(hd->scriptDone());
+}
+
 TEST_F(Help, ShortTopicAndTheButtonsAtTheEnds) {
     makeTable({{"Uno", numbered(3), ""}, {"Dos", {"otro"}, ""}});
     Screen shown;
@@ -162,6 +194,30 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
     hd->key(K_ESC);
     HLPMANAGER("CURSO");
     EXPECT_EQ(highlightedRow, 12);
+}
+
+// The one place the cursor shows: the field the user types into.
+TEST_F(Help, CursorShowsOnlyWhileTypingTheSearchText) {
+    makeTable({{"Uno", numbered(3), ""}});
+    std::vector<std::pair<bool, std::pair<int, int>>> seen;
+    auto note = [&](const Frame& f) {
+        seen.push_back({f.cursorVisible, {f.cursorRow, f.cursorCol}});
+    };
+    hd->check(note).key(K_ENTER).check(note);           // index, text
+    hd->key(K_RIGHT).check(note).key('B').check(note);  // bar, field
+    hd->text("ab").check(note).key(K_ESC).check(note);  // typing, back in the text
+    hd->key(K_ESC);
+    HLPMANAGER("CURSO");
+    EXPECT_TRUE(hd->scriptDone());
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_FALSE(seen[0].first);
+    EXPECT_FALSE(seen[1].first);
+    EXPECT_FALSE(seen[2].first);
+    EXPECT_TRUE(seen[3].first);
+    EXPECT_EQ(seen[3].second, std::make_pair(11, 25));
+    EXPECT_TRUE(seen[4].first);
+    EXPECT_EQ(seen[4].second, std::make_pair(11, 27));
+    EXPECT_FALSE(seen[5].first);
 }
 
 TEST_F(Help, AHitNearTheEndShowsTheLastElevenLines) {

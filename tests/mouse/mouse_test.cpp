@@ -76,15 +76,23 @@ TEST_F(MouseTest, WithoutADriverNothingHappens) {
     EXPECT_EQ(MSKEYWAIT(0.2), 0);
 }
 
-TEST_F(MouseTest, PointerShownInTheFrameWhileWaiting) {
-    drv().x = 171;
-    drv().y = 107;
-    hd->check([](const Frame& f) {
-        EXPECT_EQ(f.pointerRow, 13);
-        EXPECT_EQ(f.pointerCol, 21);
-    });
-    hd->key('a');
+// The pointer cell is drawn only once the terminal has said where the mouse
+// is: before that the driver's centre is a guess that would hide a character.
+TEST_F(MouseTest, PointerShownInTheFrameOnceTheTerminalReportedIt) {
+    std::vector<std::pair<int, int>> seen;
+    auto note = [&](const Frame& f) { seen.push_back({f.pointerRow, f.pointerCol}); };
+    hd->check(note).move(13, 21).check(note).key('a');
+    hd->check(note).key('b');
     EXPECT_EQ(MSKEYWAIT(), 'a');
+    MSMOUSEOFF();
+    EXPECT_EQ(MSKEYWAIT(), 'b');
+    const std::vector<std::pair<int, int>> want = {{-1, -1}, {13, 21}, {13, 21}};
+    EXPECT_EQ(seen, want);
+    // Hidden by the driver's count, the reported pointer is not drawn.
+    hd->check(note).key('c');
+    MSMOUSEOFF();
+    EXPECT_EQ(INKEY(0), 'c');
+    EXPECT_EQ(seen.back(), std::make_pair(-1, -1));
     EXPECT_TRUE(hd->scriptDone());
 }
 

@@ -38,7 +38,9 @@ const PageLook kPages[3] = {
      {
          {4, 15, A_NW, "Máscaras de GETs ( PICTURE \"9999\" ):"},
          {6, 15, A_WW, "A -> Sólo letras."},
+         {8, 15, A_WW, "N -> Sólo letras y cifras.    "},
          {9, 15, A_WW, "X -> Cualquier carácter."},
+         {12, 15, A_WW, "# -> Sólo cifras, espacios y signos."},
          {15, 15, A_WW, ", -> Indica los miles en los datos numéricos."},
          {17, 15, A_WW, "* -> Rellena con * las cifras por la izda."},
      }},
@@ -63,8 +65,8 @@ const PageLook kPages[3] = {
      38,
      " O.K. ",
      {
-         {8, 10, A_WW, "Para los SAYs se utilizan los mismo códigos de plantilla"},
-         {9, 10, A_WW, "y PICTURE que en lso GETs, a excepción de:"},
+         {8, 10, A_WW, "Para los SAYs se utilizan los mismos códigos de plantilla"},
+         {9, 10, A_WW, "y PICTURE que en los GETs, a excepción de:"},
          {11, 15, A_WW, "A    -> Sólo letras."},
          {14, 15, A_WW, ")    -> Paréntesis para nº negativos, sin espacios."},
      }},

@@ -21,7 +21,7 @@ const Entry kBar[] = {
     {1, 1, " ^\xF0 ", "Salir del Programa"},  // character 240 as it is, not through CP850
     {1, 11, " ^Lecciones ", "Lecciones de Programación en CA-Clipper"},
     {1, 29, " ^Sintaxis ", "Sintaxis de Comandos y Funciones"},
-    {1, 46, " ^Tablas ", "Códigos Tecla, Palntilla, ASCII y Colores"},
+    {1, 46, " ^Tablas ", "Códigos Tecla, Plantilla, ASCII y Colores"},
     {1, 61, " ^Utiles ", "Utilidades: Calculadora, Calendario y Reloj"},
     {1, 76, " ^? ", "Ayuda"},
 };

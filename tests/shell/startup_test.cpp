@@ -95,5 +95,26 @@ TEST_F(Startup, FlatLookOnVgaLoadsTheGlyphs) {
     EXPECT_TRUE(Console::get().glyphs.loaded[11]);
 }
 
+// The cursor marks nothing on the bar, in a pull-down or a box: it stays
+// hidden there whatever shape the routines set on their way back.
+TEST_F(Startup, CursorStaysHiddenOutsideTheFields) {
+    std::vector<std::string> seen;
+    auto note = [&](const char* where) {
+        return [&seen, where](const Frame& f) {
+            if (f.cursorVisible) seen.push_back(where);
+        };
+    };
+    hd->check(note("title"));
+    hd->key(K_ENTER).check(note("pull-down"));
+    hd->key(K_ENTER).check(note("exit question"));
+    hd->key('N').check(note("after No"));
+    hd->key(294).check(note("lessons"));  // Alt+L
+    hd->key(K_ESC).check(note("after Esc in the pull-down"));
+    hd->key(K_ESC);
+    MAIN(std::nullopt);
+    EXPECT_TRUE(seen.empty()) << seen.front();
+    EXPECT_TRUE(hd->scriptDone());
+}
+
 }  // namespace
 }  // namespace dorvan

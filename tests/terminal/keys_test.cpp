@@ -215,6 +215,7 @@ struct MouseCase {
     const char* bytes;
     int row, col, buttons;
     bool leftPress;
+    int wheel = 0;
 };
 
 TEST(Keys, MouseReportsTrackPointerAndButtons) {
@@ -228,9 +229,12 @@ TEST(Keys, MouseReportsTrackPointerAndButtons) {
         {"\x1b[<2;12;6m", 5, 11, 0, false},   // right release
         {"\x1b[<1;1;1M", 0, 0, 4, false},     // middle press
         {"\x1b[<1;1;1m", 0, 0, 0, false},
-        {"\x1b[<64;200;90M", 24, 79, 0, false},  // wheel, clamped to the screen
-        {"\x1b[M @%", 4, 31, 1, true},           // X10 form: left press at 32,5
-        {"\x1b[M#@%", 4, 31, 0, false},          // X10 release
+        {"\x1b[<64;200;90M", 89, 199, 0, false, -1},  // wheel up, in the terminal's cells
+        {"\x1b[<65;3;4M", 3, 2, 0, false, 1},         // wheel down
+        {"\x1b[<66;3;4M", 3, 2, 0, false, 0},         // sideways: a move only
+        {"\x1b[<64;3;4m", 3, 2, 0, false, 0},         // the release some send: no notch
+        {"\x1b[M @%", 4, 31, 1, true},                // X10 form: left press at 32,5
+        {"\x1b[M#@%", 4, 31, 0, false},               // X10 release
     };
     for (const auto& s : steps) {
         auto evs = decodeAll(d, s.bytes, false);
@@ -240,6 +244,7 @@ TEST(Keys, MouseReportsTrackPointerAndButtons) {
         EXPECT_EQ(evs[0].col, s.col) << s.bytes + 1;
         EXPECT_EQ(evs[0].buttons, s.buttons) << s.bytes + 1;
         EXPECT_EQ(evs[0].leftPress, s.leftPress) << s.bytes + 1;
+        EXPECT_EQ(evs[0].wheel, s.wheel) << s.bytes + 1;
     }
     // A report split between reads is held until complete.
     EXPECT_TRUE(decodeAll(d, "\x1b[<0;3", false).empty());

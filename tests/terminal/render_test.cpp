@@ -5,6 +5,7 @@
 #include <random>
 
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/display/pointer.hpp"
 #include "runtime/display/term_render.hpp"
 #include "vt_model.hpp"
 
@@ -52,7 +53,7 @@ void expectShows(const VtModel& vt, const Frame& f, ColorMode mode) {
     for (int r = 0; r < kRows && bad < 5; ++r)
         for (int c = 0; c < kCols && bad < 5; ++c) {
             Cell cell = f.screen->at(r, c);
-            if (r == f.pointerRow && c == f.pointerCol) cell.attr = (cell.attr & 0x77) ^ 0x77;
+            if (r == f.pointerRow && c == f.pointerCol) cell.attr = pointerAttr(cell.attr);
             Look l = lookOf(cell.attr, f.blink);
             VtPen want;
             want.fg = paletteOf(mode, l.fg);
@@ -243,6 +244,29 @@ TEST(Render, PointerCellInverted) {
     // (0x1F & 0x77) ^ 0x77 = 0x60: black on brown (ANSI yellow); a blank
     // needs only its background.
     EXPECT_EQ(out, "\x1b[13;41H\x1b[43m ");
+}
+
+// The pointer cell's colours always differ from the cell's own, and its
+// character never vanishes in fore- and background alike.
+TEST(Render, PointerCellKeepsItsCharacterReadable) {
+    const struct {
+        uint8_t attr, shown;
+    } cases[] = {
+        {0x1F, 0x60},  // W+/B: the driver's inversion, N/GR
+        {0x7F, 0x0F},  // W+/W would be N/N: W+/N
+        {0x70, 0x07},  // N/W: W/N
+        {0x00, 0x78},  // N/N would be W/W: N+/W
+        {0x66, 0x1E},  // GR/GR would be B/B: GR+/B
+        {0xCE, 0x31},  // GR+/R* (blinking): B/BG
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pointerAttr(c.attr), c.shown) << std::hex << int(c.attr);
+        for (int a = 0; a < 256; ++a) {
+            const uint8_t p = pointerAttr(static_cast<uint8_t>(a));
+            ASSERT_NE(p & 0x0F, (p >> 4) & 0x0F) << a;
+            ASSERT_NE(p & 0x7F, a & 0x7F) << a;
+        }
+    }
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "runtime/console/console.hpp"
+#include "vt_model.hpp"
 
 namespace dorvan {
 namespace {
@@ -189,14 +191,24 @@ TEST(Terminal, SettingsFromTheEnvironment) {
         ColorMode mode;
         bool hasMouse;
         int escMs;
+        bool remote = false;
+        const char* palette = "";
+        bool setsPalette = false;
     };
     const Case cases[] = {
         {"xterm-256color", "", "", "", "", ColorMode::Xterm256, true, 25},
         {"xterm-256color", "truecolor", "", "", "", ColorMode::Direct, true, 25},
-        {"xterm", "", "", "", "100", ColorMode::Ansi8, true, 100},
-        {"xterm-256color", "truecolor", "16", "0", "x", ColorMode::Ansi16, false, 25},
+        // 8 colours in terminfo: the palette is set, and with it the 16-colour forms.
+        {"xterm", "", "", "", "100", ColorMode::Ansi16, true, 100, false, "", true},
+        {"xterm", "", "", "", "", ColorMode::Ansi8, true, 25, false, "0", false},
+        {"xterm-256color", "truecolor", "16", "0", "x", ColorMode::Ansi16, false, 25, false, "",
+         true},
         {"tmux-256color", "", "direct", "", "", ColorMode::Direct, true, 25},
         {"vt100", "", "", "", "", ColorMode::Mono, false, 25},
+        {"linux", "", "", "", "", ColorMode::Ansi8, true, 25},
+        // Over SSH a sequence may arrive in pieces: a longer wait, unless set.
+        {"xterm-256color", "", "", "", "", ColorMode::Xterm256, true, 200, true},
+        {"xterm-256color", "", "", "", "40", ColorMode::Xterm256, true, 40, true},
     };
     for (const auto& c : cases) {
         TerminalSetup s = setupFor(p, c.term);
@@ -204,16 +216,172 @@ TEST(Terminal, SettingsFromTheEnvironment) {
         s.colors = c.colors;
         s.mouse = c.mouse;
         s.escDelay = c.esc;
+        s.remote = c.remote;
+        s.palette = c.palette;
         std::string error;
         auto d = makeTerminalDisplay(s, error);
         ASSERT_TRUE(d) << c.term << ": " << error;
         EXPECT_EQ(d->colorMode(), c.mode) << c.term;
         EXPECT_EQ(d->hasMouse(), c.hasMouse) << c.term;
         EXPECT_EQ(d->escDelayMs(), c.escMs) << c.term;
+        EXPECT_EQ(d->setsPalette(), c.setsPalette) << c.term << " " << c.palette;
         EXPECT_FALSE(d->isVGA());
         EXPECT_EQ(d->videoMode(), 3);
     }
     p.drain(10);
+}
+
+// What the program asks of the terminal on the way in, and puts back on the
+// way out: the VGA palette and Esc-prefixed Meta.
+TEST(Terminal, PaletteAndMetaModeSetThenPutBack) {
+    struct Case {
+        const char* term;
+        const char* palette;
+        bool setsPalette, setsMeta;
+    };
+    const Case cases[] = {
+        {"xterm", "", true, true},
+        {"xterm", "0", false, true},
+        {"xterm-256color", "", false, true},
+        {"linux", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " palette '" + c.palette + "'");
+        Pty p;
+        TerminalSetup s = setupFor(p, c.term);
+        s.palette = c.palette;
+        std::string error;
+        auto d = makeTerminalDisplay(s, error);
+        ASSERT_TRUE(d) << error;
+        const std::string in = p.drain();
+        d->shutdown();
+        const std::string out = p.drain();
+        // Colour 7 of SGR (white) is VGA's light grey, 15 its white, 3
+        // (yellow) its brown, 12 (bright blue) its light blue.
+        for (const char* entry : {"\x1b]4;7;rgb:aa/aa/aa\x1b\\", "\x1b]4;15;rgb:ff/ff/ff\x1b\\",
+                                  "\x1b]4;3;rgb:aa/55/00\x1b\\", "\x1b]4;12;rgb:55/55/ff\x1b\\",
+                                  "\x1b]4;0;rgb:00/00/00\x1b\\"})
+            EXPECT_EQ(in.find(entry) != std::string::npos, c.setsPalette) << entry + 1;
+        EXPECT_EQ(out.find("\x1b]104\x1b\\") != std::string::npos, c.setsPalette);
+        EXPECT_EQ(in.find("\x1b[?1036s\x1b[?1036h") != std::string::npos, c.setsMeta);
+        EXPECT_EQ(out.find("\x1b[?1036r") != std::string::npos, c.setsMeta);
+    }
+}
+
+// Esc, a pause, then "[B": Down where the wait allows for a link, Esc and
+// two characters where it is the short local one.
+TEST(Terminal, SequenceSplitByALinkStillDecodes) {
+    for (bool remote : {true, false}) {
+        SCOPED_TRACE(remote ? "remote" : "local");
+        Pty p;
+        TerminalSetup s = setupFor(p);
+        s.remote = remote;
+        std::string error;
+        auto d = makeTerminalDisplay(s, error);
+        ASSERT_TRUE(d) << error;
+        InputEvent ev;
+        std::vector<int> keys;
+        // A machine so busy that the pieces came far more than 50 ms apart
+        // proves nothing: try again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            keys.clear();
+            const double t0 = d->monotonic();
+            p.type("\x1b");
+            const bool early = d->waitEvent(ev, 0.05);
+            const double gap = d->monotonic() - t0;
+            p.type("[B");
+            if (early) keys.push_back(ev.key);
+            while (d->waitEvent(ev, 0.3)) keys.push_back(ev.key);
+            if (gap < 0.15) break;
+        }
+        if (remote)
+            EXPECT_EQ(keys, std::vector<int>{K_DOWN});
+        else
+            EXPECT_EQ(keys, (std::vector<int>{K_ESC, '[', 'B'}));
+    }
+}
+
+// Too small from the start: the notice in the first frame, never the
+// screen cut into pieces; a larger terminal shows it in the middle, and
+// mouse reports follow it there.
+TEST(Terminal, SizesFromTheStartNoticeThenCentred) {
+    Pty p(60, 20);
+    TerminalSetup s = setupFor(p);
+    s.handleSignals = true;
+    std::string error;
+    auto d = makeTerminalDisplay(s, error);
+    ASSERT_TRUE(d) << error;
+    Screen scr = textScreen("CONTENIDO");
+    Frame f;
+    f.screen = &scr;
+    d->present(f);
+    std::string out = p.drain();
+    EXPECT_NE(out.find("demasiado pequeña (60 x 20)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("CONTENIDO"), std::string::npos);
+    InputEvent ev;
+    p.type("\x1b[<0;5;5M");
+    ASSERT_TRUE(d->waitEvent(ev, 1));
+    EXPECT_EQ(ev.row, -1) << "no screen to click on";
+    EXPECT_FALSE(ev.leftPress);
+
+    struct Size {
+        int cols, rows, originRow, originCol;
+    };
+    const Size sizes[] = {{80, 25, 0, 0}, {120, 40, 7, 20}, {81, 26, 0, 0}, {100, 30, 2, 10}};
+    for (const Size& z : sizes) {
+        SCOPED_TRACE(std::to_string(z.cols) + " x " + std::to_string(z.rows));
+        p.resize(z.cols, z.rows);
+        raise(SIGWINCH);
+        ASSERT_TRUE(d->waitEvent(ev, 1));
+        EXPECT_EQ(ev.type, InputEvent::Type::Resize);
+        out = p.drain();
+        EXPECT_NE(out.find("CONTENIDO"), std::string::npos);
+        EXPECT_EQ(d->originRow(), z.originRow);
+        EXPECT_EQ(d->originCol(), z.originCol);
+        test::VtModel vt(z.cols, z.rows);
+        vt.feed(out);
+        auto textAt = [&](int r, int c, int n) {
+            std::string t;
+            for (int i = 0; i < n; ++i) t += static_cast<char>(vt.at(r, c + i).ch);
+            return t;
+        };
+        // "CONTENIDO" stands on screen row 3, column 10.
+        EXPECT_EQ(textAt(z.originRow + 3, z.originCol + 10, 9), "CONTENIDO");
+        // The screen's cells carry its colours; the rest is blank in the
+        // terminal's own.
+        EXPECT_NE(vt.at(z.originRow, z.originCol).pen.bg, -1);
+        EXPECT_NE(vt.at(z.originRow + 24, z.originCol + 79).pen.bg, -1);
+        if (z.originCol > 0) {
+            EXPECT_EQ(vt.at(z.originRow, z.originCol - 1), test::VtCell{});
+        }
+        if (z.originRow > 0) {
+            EXPECT_EQ(vt.at(z.originRow - 1, z.originCol), test::VtCell{});
+        }
+        if (z.cols > 80) {
+            EXPECT_EQ(vt.at(z.originRow + 3, z.originCol + 80), test::VtCell{});
+        }
+        // The screen's cell (4, 9) is the terminal's (origin + 4, origin + 9).
+        p.type("\x1b[<0;" + std::to_string(z.originCol + 10) + ";" +
+               std::to_string(z.originRow + 5) + "M");
+        ASSERT_TRUE(d->waitEvent(ev, 1));
+        EXPECT_EQ(ev.type, InputEvent::Type::Mouse);
+        EXPECT_EQ(ev.row, 4);
+        EXPECT_EQ(ev.col, 9);
+        EXPECT_TRUE(ev.leftPress);
+        if (z.originCol > 0) {
+            // Beside the screen: a release still counts, a press does not.
+            p.type("\x1b[<0;1;1m\x1b[<0;1;1M");
+            ASSERT_TRUE(d->waitEvent(ev, 1));
+            EXPECT_EQ(ev.row, -1);
+            EXPECT_EQ(ev.buttons, 0);
+            ASSERT_TRUE(d->waitEvent(ev, 1));
+            EXPECT_EQ(ev.row, -1);
+            EXPECT_FALSE(ev.leftPress);
+        }
+        p.type("\x1b[<0;1;1m");
+        ASSERT_TRUE(d->waitEvent(ev, 1));
+    }
+    d->shutdown();
 }
 
 TEST(Terminal, ResizeShowsNoticeThenTheScreenAgain) {
@@ -278,7 +446,7 @@ TEST(Terminal, RestoredOnEveryWayOut) {
         if (pid == 0) {
             rlimit none{0, 0};
             setrlimit(RLIMIT_CORE, &none);
-            TerminalSetup s = setupFor(p);
+            TerminalSetup s = setupFor(p, "xterm");
             s.handleSignals = true;
             std::string error;
             auto d = makeTerminalDisplay(s, error);
@@ -319,6 +487,8 @@ TEST(Terminal, RestoredOnEveryWayOut) {
         ASSERT_NE(frame, std::string::npos);
         EXPECT_NE(out.find("\x1b[?1003l", frame), std::string::npos);
         EXPECT_NE(out.find("\x1b[?25h", frame), std::string::npos);
+        EXPECT_NE(out.find("\x1b]104\x1b\\", frame), std::string::npos) << "palette back";
+        EXPECT_NE(out.find("\x1b[?1036r", frame), std::string::npos) << "Meta mode back";
     }
 }
 

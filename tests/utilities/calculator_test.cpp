@@ -190,14 +190,44 @@ TEST_F(CalculatorTest, AcceptedKeysFlashTheirButtonIgnoredOnesDoNot) {
     EXPECT_TRUE(hd->scriptDone());
 }
 
-TEST_F(CalculatorTest, KeyTypedDuringAFlashIsUsedUp) {
-    hd->key('5');
-    hd->after(0.05).key('6');
-    std::string shown;
-    hd->check([&](const Frame& f) { shown = textAt(f, 2, 55, 23); });
-    hd->key(K_ESC);
+// Keys that come faster than the flashes (typed quickly, pasted, a burst
+// over a link) are all used, in order; a flash ends as soon as one comes.
+TEST_F(CalculatorTest, KeysTypedDuringAFlashAreKeptInOrder) {
+    struct Burst {
+        double gap;  // seconds between the keys
+        std::string keys;
+        std::string shown;
+    };
+    const Burst bursts[] = {
+        {0.05, "56", "56."},
+        {0.01, "12*3\r", "36.000000000"},
+        {0.0, "12*3\r", "36.000000000"},
+        {0.02, "9+4Q\r", "11.000000000"},
+    };
+    for (const Burst& b : bursts) {
+        start();
+        bool first = true;
+        for (char c : b.keys) {
+            if (!first) hd->after(b.gap);
+            hd->key(static_cast<unsigned char>(c));
+            first = false;
+        }
+        std::string shown;
+        hd->after(0.5).check([&](const Frame& f) { shown = textAt(f, 2, 55, 23); });
+        hd->key(K_ESC);
+        resetCalculator();
+        CALCULAT();
+        EXPECT_EQ(shown, display(b.shown)) << b.keys << " every " << b.gap << " s";
+        EXPECT_TRUE(hd->scriptDone());
+    }
+}
+
+// A key that comes during the last flash, Esc's, is left for what follows.
+TEST_F(CalculatorTest, KeyTypedDuringTheClosingFlashStaysQueued) {
+    hd->key(K_ESC).after(0.05).key('x');
     CALCULAT();
-    EXPECT_EQ(shown, display("5."));
+    EXPECT_NEAR(hd->now(), 0.55, 1e-9);
+    EXPECT_EQ(INKEY(), 'x');
 }
 
 TEST_F(CalculatorTest, ClosingGivesBackColourAndCursor) {

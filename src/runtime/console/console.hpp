@@ -101,6 +101,12 @@ void WAKEONTICK();
 void WAKEWITHIN(double nSecs);
 // Seconds until the wall clock reaches its next whole second (never 0).
 double SECONDSTOTICK();
+// Presents and waits up to nSecs, ending early when a key is queued; the
+// key stays queued.
+void KEYPAUSE(double nSecs);
+// How many Up or Down keys a notch of the mouse wheel queues (0: none, the
+// default); returns the previous number.
+int SETWHEEL(std::optional<int> nLines = std::nullopt);
 
 // --- settings ---------------------------------------------------------------
 enum : int { SET_DATEFORMAT = 4, SET_DEVICE = 20, SET_SCOREBOARD = 32, SET_CENTURY = 5 };

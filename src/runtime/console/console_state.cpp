@@ -51,6 +51,9 @@ void Console::reset() {
     deferredButtons.reset();
     wakeAt.reset();
     presented_ = Presented{};
+    pointerReported = false;
+    fieldsTyping = 0;
+    wheelLines = 0;
 }
 
 void Console::settleButtons() {
@@ -65,10 +68,12 @@ void Console::present() {
     f.screen = &screen;
     f.cursorRow = row < 0 ? 0 : (row > MAXROW ? MAXROW : row);
     f.cursorCol = col < 0 ? 0 : (col > MAXCOL ? MAXCOL : col);
-    f.cursorVisible = cursorShape != 0;
+    // SETCURSOR keeps its state for the routines that ask; on screen the
+    // cursor marks only the place where the user types.
+    f.cursorVisible = cursorShape != 0 && fieldsTyping > 0;
     f.blink = blink;
     f.glyphs = &glyphs;
-    if (display().hasMouse() && mouse.hideCount >= 0) {
+    if (display().hasMouse() && mouse.hideCount >= 0 && pointerReported) {
         f.pointerRow = mouse.y / 8;
         f.pointerCol = mouse.x / 8;
     }
@@ -147,11 +152,18 @@ void Console::file(const InputEvent& ev) {
             break;
         case InputEvent::Type::Mouse: {
             if (!display().hasMouse()) break;
-            int r = ev.row < 0 ? 0 : (ev.row > MAXROW ? MAXROW : ev.row);
-            int c = ev.col < 0 ? 0 : (ev.col > MAXCOL ? MAXCOL : ev.col);
-            // A report inside the cell the driver already has keeps its sub-cell units.
-            if (mouse.y / 8 != r) mouse.y = r * 8;
-            if (mouse.x / 8 != c) mouse.x = c * 8;
+            // A report from beside the screen (a larger terminal) only
+            // changes the buttons.
+            const bool over = ev.row >= 0 && ev.row <= MAXROW && ev.col >= 0 && ev.col <= MAXCOL;
+            if (over) {
+                pointerReported = true;
+                if (ev.wheel != 0)
+                    for (int i = 0; i < wheelLines; ++i)
+                        typeahead.push_back(ev.wheel < 0 ? K_UP : K_DOWN);
+                // A report inside the cell the driver already has keeps its sub-cell units.
+                if (mouse.y / 8 != ev.row) mouse.y = ev.row * 8;
+                if (mouse.x / 8 != ev.col) mouse.x = ev.col * 8;
+            }
             // A terminal may deliver a press and its release together. While
             // the press is unread, a release waits (until the next wait after
             // MSCLICKLEF), so a caller asking MSSTATUS about the click still
@@ -160,7 +172,7 @@ void Console::file(const InputEvent& ev) {
                 deferredButtons = ev.buttons;
             else
                 mouse.buttons = ev.buttons;
-            if (ev.leftPress) ++mouse.leftPresses;
+            if (ev.leftPress && over) ++mouse.leftPresses;
             dirty = true;
             break;
         }

@@ -77,6 +77,9 @@ public:
     double lastWaitEnd = -1;
     bool dirty = true;
     std::optional<int> deferredButtons;  // a release held back for an unread press
+    bool pointerReported = false;        // the terminal has told where the mouse is
+    int fieldsTyping = 0;                // fields being typed into: the cursor shows
+    int wheelLines = 0;                  // Up/Down keys a wheel notch gives; 0 none
     std::vector<const char*> callStack;
     std::string exitReport;  // the failure report, written to stderr once the display is shut
     PrinterState printer;

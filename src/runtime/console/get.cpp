@@ -29,8 +29,17 @@ void show(const GetField& g, bool active) {
     if (active) SETPOS(g.row, g.col + g.pos);
 }
 
+// The terminal shows its cursor only while the user types into a field.
+struct Typing {
+    Typing() { ++Console::get().fieldsTyping; }
+    ~Typing() { --Console::get().fieldsTyping; }
+    Typing(const Typing&) = delete;
+    Typing& operator=(const Typing&) = delete;
+};
+
 // Edits one field; returns the key that ended it.
 int editField(GetField& g) {
+    const Typing typing;
     bool insert = false;
     int width = static_cast<int>(g.buffer.size());
     while (true) {

@@ -48,7 +48,8 @@ struct Frame {
 struct InputEvent {
     enum class Type {
         Key,      // key: an INKEY code
-        Mouse,    // row, col: pointer cell; buttons: bits now down; leftPress: a new left press
+        Mouse,    // row, col: pointer cell; buttons: bits now down; leftPress: a new
+                  // left press; wheel: a notch of the wheel
         Refused,  // a typed character the screen's code page cannot hold
         Resize,   // the back end will present again by itself
     };
@@ -58,6 +59,7 @@ struct InputEvent {
     int col = 0;
     int buttons = 0;
     bool leftPress = false;
+    int wheel = 0;  // -1 a notch up, 1 a notch down
 };
 
 // Wall time, local; what DATE() and TIME() read.

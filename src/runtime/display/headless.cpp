@@ -122,6 +122,16 @@ HeadlessDisplay& HeadlessDisplay::release(int row, int col) {
     return add(std::move(it));
 }
 
+HeadlessDisplay& HeadlessDisplay::wheel(int row, int col, int notch) {
+    Item it;
+    it.ev.type = InputEvent::Type::Mouse;
+    it.ev.row = row;
+    it.ev.col = col;
+    it.ev.buttons = buttons_;
+    it.ev.wheel = notch < 0 ? -1 : 1;
+    return add(std::move(it));
+}
+
 HeadlessDisplay& HeadlessDisplay::click(int row, int col) {
     press(row, col, 1);
     pendingAfter_ = 0;

@@ -566,12 +566,16 @@ KeyDecoder::Step KeyDecoder::decodeText(std::string_view s, bool force, size_t& 
 void KeyDecoder::mouseReport(int b, int x, int y, bool release) {
     InputEvent ev;
     ev.type = InputEvent::Type::Mouse;
-    ev.row = std::clamp(y - 1, 0, kRows - 1);
-    ev.col = std::clamp(x - 1, 0, kCols - 1);
+    // The terminal's own cell; the back end knows where the screen stands.
+    ev.row = y - 1;
+    ev.col = x - 1;
     const int btn = b & 3;
     static constexpr int kBit[3] = {1, 4, 2};  // left, middle, right
     if (b & 64) {
-        // Wheel: only the position counts.
+        // Wheel: 64 a notch up, 65 down; the sideways ones only move, and
+        // so does the release a few terminals send after a notch.
+        if (btn == 0 && !release) ev.wheel = -1;
+        if (btn == 1 && !release) ev.wheel = 1;
     } else if (release) {
         if (btn == 3) {
             buttons_ = 0;

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/display/pointer.hpp"
+
 namespace dorvan {
 
 namespace {
@@ -87,6 +89,19 @@ void TermRenderer::forgetState() {
     cursorShown_ = -1;
 }
 
+void TermRenderer::setTerminalSize(int width, int height) {
+    termWidth_ = width;
+    termHeight_ = height;
+}
+
+void TermRenderer::setOrigin(int row, int col) {
+    if (row == originRow_ && col == originCol_) return;
+    originRow_ = row;
+    originCol_ = col;
+    valid_ = false;
+    curRow_ = curCol_ = -1;
+}
+
 size_t TermRenderer::sgrCost(const Look& to) const {
     if (lookKnown_ && to == curLook_) return 0;
     std::string s;
@@ -117,7 +132,7 @@ void TermRenderer::put(int row, int col, const Shown& s, std::string& out) {
 void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCols>& want,
                           std::string& out) {
     if (curRow_ == row && curCol_ == col) return;
-    std::string best = seq_.cup(row, col);
+    std::string best = seq_.cup(row + originRow_, col + originCol_);
     if (curRow_ == row && curCol_ >= 0 && curCol_ < col) {
         const int n = col - curCol_;
         std::string cuf = n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + 'C';
@@ -159,8 +174,10 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
                                     : "\x1b[" + std::to_string(-dc) + 'D';
         if (rel.size() < best.size()) best = rel;
     }
-    if (col == 0 && curRow_ == row && curCol_ > 0 && best.size() > 1) best = "\r";
-    if (col == 0 && curRow_ == row - 1 && curCol_ >= 0 && best.size() > 2) best = "\r\n";
+    // Carriage return reaches the screen's first column only at the terminal's edge.
+    const bool edge = originCol_ == 0;
+    if (edge && col == 0 && curRow_ == row && curCol_ > 0 && best.size() > 1) best = "\r";
+    if (edge && col == 0 && curRow_ == row - 1 && curCol_ >= 0 && best.size() > 2) best = "\r\n";
     out += best;
     curRow_ = row;
     curCol_ = col;
@@ -184,7 +201,7 @@ bool TermRenderer::scrollBlock(const std::array<Shown, kRows * kCols>& want, int
     // A move costs about twenty bytes; a cell about two.
     auto move = findScroll(top, bottom, kCols, diff, rowKey, 10);
     if (!move) return false;
-    std::string bytes = scrollBytes(seq_, *move, kRows);
+    std::string bytes = scrollBytes(seq_, *move, ScrollPlace{originRow_, originCol_, termHeight_});
     if (bytes.empty()) return false;
     Shown unknown{0, Look{-1, -1, false}};
     if (seq_.bce && sgr_.mode() != ColorMode::Mono) {
@@ -234,10 +251,7 @@ void TermRenderer::render(const Frame& f, std::string& out) {
         for (int col = left; col <= right; ++col) {
             const int i = r * kCols + col;
             const Cell& c = f.screen->cells[i];
-            // The DOS driver's default text pointer (screen mask 77FFh, cursor
-            // mask 7700h): intensity and blink cleared, then both colours inverted.
-            const uint8_t attr =
-                i == pointer ? static_cast<uint8_t>((c.attr & 0x77) ^ 0x77) : c.attr;
+            const uint8_t attr = i == pointer ? pointerAttr(c.attr) : c.attr;
             want[i] = Shown{c.ch, lookOf(attr, f.blink)};
         }
     if (!f.cursorVisible && cursorShown_ != 0) {
@@ -247,10 +261,11 @@ void TermRenderer::render(const Frame& f, std::string& out) {
     if (!valid_) {
         out += seq_.sgr0;
         out += seq_.clear;
-        curRow_ = curCol_ = 0;
+        // The clear leaves the cursor at the terminal's home.
+        curRow_ = curCol_ = originRow_ == 0 && originCol_ == 0 ? 0 : -1;
         lookKnown_ = false;
     }
-    if (valid_ && bottom - top >= 2 && canScroll(seq_)) {
+    if (valid_ && bottom - top >= 2 && termWidth_ == kCols && canScroll(seq_)) {
         // Moved rows move whole: look at every column of them.
         if (scrollBlock(want, top, bottom, out)) left = 0, right = kCols - 1;
     }

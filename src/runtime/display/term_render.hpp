@@ -47,6 +47,12 @@ public:
     void notice(std::string& out, int width, int height);
     // Forgets the colour and cursor state (after something else wrote).
     void forgetState();
+    // Where cell (0, 0) of the screen stands on the terminal; the next
+    // render redraws all.
+    void setOrigin(int row, int col);
+    // The terminal's size: rows move by scrolling only while no columns
+    // lie beside the screen (they would move with the rows).
+    void setTerminalSize(int width, int height);
     const TermSequences& sequences() const { return seq_; }
     const std::string& glyph(uint8_t code) const { return glyphs_[code]; }
 
@@ -76,6 +82,8 @@ private:
     Look curLook_;
     bool lookKnown_ = false;
     int cursorShown_ = -1;  // -1 not known, 0 hidden, 1 shown
+    int originRow_ = 0, originCol_ = 0;
+    int termWidth_ = kCols, termHeight_ = kRows;
 };
 
 }  // namespace dorvan

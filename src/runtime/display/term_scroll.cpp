@@ -60,11 +60,13 @@ bool canScroll(const TermSequences& seq) {
     return (seq.csr && !seq.ind.empty() && !seq.ri.empty()) || (seq.il && seq.dl);
 }
 
-std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, int rows) {
+std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, const ScrollPlace& at) {
     std::string out;
     const int m = mv.shift > 0 ? mv.shift : -mv.shift;
+    const int top = mv.top + at.originRow, bottom = mv.bottom + at.originRow;
+    auto cup = [&](int row) { return seq.cup(row, at.originCol); };
     if (seq.csr && !seq.ind.empty() && !seq.ri.empty()) {
-        out += seq.csr(mv.top, mv.bottom);
+        out += seq.csr(top, bottom);
         // CSI S and CSI T scroll the region wherever the cursor is.
         const std::string su = seq.indn ? seq.indn(m) : std::string();
         const std::string sd = seq.rin ? seq.rin(m) : std::string();
@@ -75,42 +77,43 @@ std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, int rows
         } else if (mv.shift < 0 && ansiSd) {
             out += sd;
         } else if (mv.shift > 0) {
-            out += seq.cup(mv.bottom, 0);
+            out += cup(bottom);
             if (m > 1 && seq.indn) {
                 out += seq.indn(m);
             } else {
                 for (int i = 0; i < m; ++i) out += seq.ind;
             }
         } else {
-            out += seq.cup(mv.top, 0);
+            out += cup(top);
             if (m > 1 && seq.rin) {
                 out += seq.rin(m);
             } else {
                 for (int i = 0; i < m; ++i) out += seq.ri;
             }
         }
-        // The whole screen again; the ANSI form needs no numbers for it.
-        const std::string all = seq.csr(0, rows - 1);
-        const std::string ansiAll = "\x1b[1;" + std::to_string(rows) + 'r';
+        // The whole terminal again; the ANSI form needs no numbers for it.
+        const std::string all = seq.csr(0, at.terminalRows - 1);
+        const std::string ansiAll = "\x1b[1;" + std::to_string(at.terminalRows) + 'r';
         out += all == ansiAll ? std::string("\x1b[r") : all;
         return out;
     }
-    if (!seq.il || !seq.dl) return out;
-    // Without a region: delete and insert lines so the rows below the block
-    // end where they were.
+    // Lines deleted or inserted move every row below them, to the
+    // terminal's end: only when the screen reaches it.
+    if (!seq.il || !seq.dl || at.originRow + kRows != at.terminalRows) return out;
+    const int last = at.terminalRows - 1;
     if (mv.shift > 0) {
-        out += seq.cup(mv.top, 0);
+        out += cup(top);
         out += seq.dl(m);
-        if (mv.bottom < rows - 1) {
-            out += seq.cup(mv.bottom - m + 1, 0);
+        if (bottom < last) {
+            out += cup(bottom - m + 1);
             out += seq.il(m);
         }
     } else {
-        if (mv.bottom < rows - 1) {
-            out += seq.cup(mv.bottom - m + 1, 0);
+        if (bottom < last) {
+            out += cup(bottom - m + 1);
             out += seq.dl(m);
         }
-        out += seq.cup(mv.top, 0);
+        out += cup(top);
         out += seq.il(m);
     }
     return out;

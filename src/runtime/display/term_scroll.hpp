@@ -26,10 +26,18 @@ std::optional<ScrollMove> findScroll(int first, int last, int width,
                                      const std::function<bool(int, int)>& rowKey,
                                      int overheadCells);
 
+// Where the screen stands on the terminal: its first row, its first column,
+// and the terminal's number of rows.
+struct ScrollPlace {
+    int originRow = 0, originCol = 0;
+    int terminalRows = kRows;
+};
+
 // What moves the rows on this terminal (a scrolling region with scroll
-// up/down, or line insert/delete); empty when it offers neither. The cursor
-// is left anywhere.
-std::string scrollBytes(const TermSequences& seq, const ScrollMove& m, int rows);
+// up/down; or line insert/delete, when the screen reaches the terminal's
+// last row, so no row below it moves); empty when it offers neither. The
+// cursor is left anywhere.
+std::string scrollBytes(const TermSequences& seq, const ScrollMove& m, const ScrollPlace& at);
 bool canScroll(const TermSequences& seq);
 
 class TermInfo;

@@ -22,6 +22,7 @@
 
 #include "runtime/display/term_info.hpp"
 #include "runtime/display/term_keys.hpp"
+#include "runtime/display/term_palette.hpp"
 #include "runtime/display/term_render.hpp"
 #include "runtime/display/term_scroll.hpp"
 
@@ -29,7 +30,10 @@ namespace dorvan {
 
 namespace {
 
+// A lone Esc waits this long for the rest of a sequence: short enough not
+// to be felt locally; over SSH a sequence may come in pieces that far apart.
 constexpr int kDefaultEscDelayMs = 25;
+constexpr int kRemoteEscDelayMs = 200;
 constexpr size_t kRestoreMax = 512;
 
 const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -75,7 +79,9 @@ struct TerminalDisplay::Impl {
     ColorMode mode = ColorMode::Ansi16;
     Charset cs = Charset::Utf8;
     bool mouse = false;
+    bool palette = false;
     int escDelayMs = kDefaultEscDelayMs;
+    int originRow = 0, originCol = 0;  // the screen's place when the terminal is larger
 
     termios original{};
     termios raw{};
@@ -97,6 +103,7 @@ struct TerminalDisplay::Impl {
     bool haveFrame = false;
     int width = kCols, height = kRows;
     bool tooSmall = false;
+    bool noticeShown = false;
     bool resizePending = false;
     bool hungUp = false;
     double pendingSince = -1;
@@ -111,6 +118,7 @@ struct TerminalDisplay::Impl {
     void send(const std::string& bytes);
     void updateSize();
     void fullRedraw();
+    void place(InputEvent& ev) const;
     void rebuildRestore();
     void restoreNow();  // async-signal-safe
     void reenterNow();  // async-signal-safe: after a stop
@@ -131,6 +139,8 @@ TerminalSetup TerminalSetup::fromEnvironment() {
     s.colorterm = envOr("COLORTERM");
     s.colors = envOr("DORVAN_COLORS");
     s.escDelay = envOr("DORVAN_ESCDELAY");
+    s.remote = !envOr("SSH_CONNECTION").empty();
+    s.palette = envOr("DORVAN_PALETTE");
     s.mouse = envOr("DORVAN_MOUSE");
     return s;
 }
@@ -170,6 +180,11 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     // --- what the terminal offers
     const bool rgb = info.flag("RGB") || info.num("RGB") > 0 || info.raw("RGB") != nullptr;
     mode = chooseColorMode(setup.colors, setup.colorterm, rgb, info.num("colors"));
+    palette = setsVgaPalette(term, mode, setup.palette);
+    // A terminal that takes the palette has the 16-colour forms too, and
+    // bright backgrounds need them.
+    if (palette && mode == ColorMode::Ansi8 && setup.colors.empty()) mode = ColorMode::Ansi16;
+    const bool linuxConsole = startsWith(term, "linux");
     if (setup.charset) {
         cs = *setup.charset;
     } else {
@@ -183,6 +198,7 @@ bool TerminalDisplay::Impl::open(std::string& error) {
             cs = Charset::Ascii;
         }
     }
+    if (setup.remote) escDelayMs = kRemoteEscDelayMs;
     if (!setup.escDelay.empty()) {
         char* end = nullptr;
         long v = std::strtol(setup.escDelay.c_str(), &end, 10);
@@ -225,6 +241,12 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     // Never the alternate screen: what the program leaves must stay visible.
     if (marginOff) enterSeq += rmam;
     if (mouse) enterSeq += "\x1b[?1003h\x1b[?1006h";
+    // Alt+letter as Esc and the letter (xterm's metaSendsEscape), not as an
+    // 8-bit character; the terminal's own setting is saved and put back.
+    if (!linuxConsole) enterSeq += "\x1b[?1036s\x1b[?1036h";
+    if (palette) enterSeq += vgaPaletteSequence();
+    if (palette) leaveSeq += paletteResetSequence();
+    if (!linuxConsole) leaveSeq += "\x1b[?1036r";
     if (mouse) leaveSeq += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
     if (marginOff) leaveSeq += smam;
     leaveSeq += seq.sgr0;
@@ -275,20 +297,38 @@ void TerminalDisplay::Impl::updateSize() {
         width = kCols;
         height = kRows;
     }
+    tooSmall = width < kCols || height < kRows;
+    // A larger terminal shows the screen in its middle, the rest blank.
+    originRow = tooSmall ? 0 : (height - kRows) / 2;
+    originCol = tooSmall ? 0 : (width - kCols) / 2;
+    if (renderer) renderer->setOrigin(originRow, originCol);
+    if (renderer) renderer->setTerminalSize(width, height);
 }
 
 void TerminalDisplay::Impl::fullRedraw() {
     out.clear();
-    if (width < kCols || height < kRows) {
-        tooSmall = true;
+    if (tooSmall) {
         renderer->notice(out, width, height);
+        noticeShown = true;
     } else {
-        tooSmall = false;
+        noticeShown = false;
         renderer->invalidate();
         if (haveFrame) renderer->render(lastFrame, out);
     }
     send(out);
     rebuildRestore();
+}
+
+// A mouse report in the terminal's cells becomes one in the screen's, or
+// one from beside the screen (row and column -1) that only moves buttons.
+void TerminalDisplay::Impl::place(InputEvent& ev) const {
+    ev.row -= originRow;
+    ev.col -= originCol;
+    if (tooSmall || ev.row < 0 || ev.row >= kRows || ev.col < 0 || ev.col >= kCols) {
+        ev.row = ev.col = -1;
+        ev.leftPress = false;
+        ev.wheel = 0;
+    }
 }
 
 // Where the shell's prompt should land: below the last row that shows
@@ -312,8 +352,8 @@ void TerminalDisplay::Impl::rebuildRestore() {
             }
         int row = std::max(last + 1, std::clamp(lastFrame.cursorRow, 0, kRows - 1));
         int col = row == lastFrame.cursorRow ? std::clamp(lastFrame.cursorCol, 0, kCols - 1) : 0;
-        if (row < height) {
-            s += info.cup(row, col);
+        if (row + originRow < height) {
+            s += info.cup(row + originRow, row == lastFrame.cursorRow ? col + originCol : 0);
         } else {
             s += info.cup(height - 1, 0);
             s += "\r\n";
@@ -435,7 +475,10 @@ void TerminalDisplay::present(const Frame& frame) {
     d.lastFrame.screen = &d.lastScreen;
     d.lastFrame.glyphs = nullptr;
     d.haveFrame = true;
-    if (!d.tooSmall) {
+    if (d.tooSmall) {
+        // Too small from the start: the notice at once, not wrapped fragments.
+        if (!d.noticeShown) d.fullRedraw();
+    } else {
         d.out.clear();
         d.renderer->render(d.lastFrame, d.out);
         d.send(d.out);
@@ -460,7 +503,10 @@ bool TerminalDisplay::waitUntil(InputEvent& ev, double until) {
             ev.type = InputEvent::Type::Resize;
             return true;
         }
-        if (d.decoder->next(ev)) return true;
+        if (d.decoder->next(ev)) {
+            if (ev.type == InputEvent::Type::Mouse) d.place(ev);
+            return true;
+        }
         const double now = d.now();
         double escExpiry = INFINITY;
         if (d.decoder->pending()) {
@@ -564,6 +610,15 @@ Charset TerminalDisplay::charset() const {
 }
 int TerminalDisplay::escDelayMs() const {
     return impl_->escDelayMs;
+}
+bool TerminalDisplay::setsPalette() const {
+    return impl_->palette;
+}
+int TerminalDisplay::originRow() const {
+    return impl_->originRow;
+}
+int TerminalDisplay::originCol() const {
+    return impl_->originCol;
 }
 uint64_t TerminalDisplay::bytesWritten() const {
     return impl_->written;

@@ -22,6 +22,8 @@ struct TerminalSetup {
     std::string colorterm;            // COLORTERM
     std::string colors;               // DORVAN_COLORS: "16", "256" or "direct"
     std::string escDelay;             // DORVAN_ESCDELAY, milliseconds
+    bool remote = false;              // SSH_CONNECTION is set: input may come in pieces
+    std::string palette;              // DORVAN_PALETTE: "0" leaves the terminal's palette
     std::string mouse;                // DORVAN_MOUSE: "0" turns the mouse off
     std::optional<Charset> charset;   // default: from the locale (LC_CTYPE)
     bool handleSignals = true;        // restore on signals and at exit
@@ -49,6 +51,10 @@ public:
     ColorMode colorMode() const;
     Charset charset() const;
     int escDelayMs() const;
+    bool setsPalette() const;
+    // Where the 80 x 25 screen stands in the terminal (centred when larger).
+    int originRow() const;
+    int originCol() const;
     uint64_t bytesWritten() const;
 
 private:
