@@ -231,6 +231,61 @@ TEST(ScrollBytes, OneLineInAViewerCostsItsNewRowAndTheMove) {
     }
 }
 
+// On a larger terminal the screen stands in the middle: rows scroll inside
+// a region placed there, the region is reset to the whole terminal after,
+// and nothing scrolls while columns lie beside the screen.
+TEST(ScrollPlaces, LargerTerminals) {
+    struct Place {
+        int width, height;
+        bool scrolls;
+    };
+    for (Place p : {Place{80, 31, true}, Place{100, 25, false}, Place{81, 27, false}}) {
+        const int originRow = (p.height - kRows) / 2, originCol = (p.width - kCols) / 2;
+        for (TermSequences seq : {TermSequences::ansiScrolling(), [] {
+                                      TermSequences lines = TermSequences::ansiScrolling();
+                                      lines.csr = nullptr;
+                                      return lines;
+                                  }()}) {
+            TermRenderer r(ColorMode::Ansi16, Charset::Utf8, seq);
+            r.setOrigin(originRow, originCol);
+            r.setTerminalSize(p.width, p.height);
+            VtModel vt(p.width, p.height);
+            const Screen a = viewer(1, 4), b = viewer(2, 4);
+            Frame f;
+            f.screen = &a;
+            f.cursorVisible = false;
+            std::string out;
+            r.render(f, out);
+            vt.feed(out);
+            out.clear();
+            f.screen = &b;
+            r.render(f, out);
+            vt.feed(out);
+            // Insert and delete line move rows to the terminal's end: only
+            // when the screen reaches it.
+            const bool expectScroll =
+                p.scrolls && (seq.csr || originRow + kRows == p.height);
+            EXPECT_EQ(vt.scrolls() > 0, expectScroll) << p.width << "x" << p.height;
+            for (int row = 0; row < kRows; ++row)
+                for (int col = 0; col < kCols; ++col)
+                    ASSERT_EQ(vt.at(row + originRow, col + originCol).ch, kCp437[b.at(row, col).ch])
+                        << p.width << "x" << p.height << " cell " << row << "," << col;
+            // The margins stay blank and the last row still scrolls the whole
+            // terminal: a line feed there moves row 1 to row 0.
+            for (int row = 0; row < p.height; ++row)
+                for (int col = 0; col < p.width; ++col)
+                    if (row < originRow || row >= originRow + kRows || col < originCol ||
+                        col >= originCol + kCols)
+                        ASSERT_EQ(vt.at(row, col).ch, U' ') << row << "," << col;
+            const int before = vt.scrolls();
+            vt.feed("\x1b[" + std::to_string(p.height) + ";1H\n");
+            EXPECT_EQ(vt.scrolls(), before + 1);
+            EXPECT_EQ(vt.at(originRow - 1 >= 0 ? originRow - 1 : 0, originCol).ch,
+                      originRow > 0 ? kCp437[b.at(0, 0).ch] : kCp437[b.at(1, 0).ch]);
+        }
+    }
+}
+
 TEST(FindScroll, PicksTheShiftAndRegionThatSaveMost) {
     // Rows as numbers: shown 0..9, new rows show 1..9 then a new one.
     std::vector<int> shown = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
