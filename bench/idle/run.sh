@@ -3,7 +3,8 @@
 # (menu bar with its clock, a pull-down, the viewer, the calendar, the
 # browse, the clock window), in an 80 x 25 tmux pane, beside `less` waiting
 # on a file in the same kind of pane. Wake-ups are the process's context
-# switches (/proc/PID/status), CPU its user and system time (/proc/PID/stat).
+# voluntary context switches (/proc/PID/status: each sleep that ends is
+# one), CPU its user and system time (/proc/PID/stat).
 # Usage: run.sh BUILD_DIR. IDLE_SECS (default 5; 30 for the README
 # figures) is the time measured in each state; DORVAN_BIN another binary.
 set -euo pipefail
@@ -37,15 +38,15 @@ start() {  # command in a fresh tmux server; sets pid to the process named $2
         sleep 0.1
     done
 }
-wait_text() {
-    for _ in $(seq 100); do
+wait_text() {  # up to 20 s: the machine may be busy
+    for _ in $(seq 200); do
         tmux -L "$sock" capture-pane -p | grep -qF -- "$1" && return 0
         sleep 0.1
     done
     echo "timed out waiting for '$1'" >&2
     return 1
 }
-switches() { awk '/ctxt_switches/ {n += $2} END {print n}' "/proc/$1/status"; }
+switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 measure() {  # state pid
     sleep 1  # let the screen settle
