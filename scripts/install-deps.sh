@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need,
-# only those that are missing.
+# Installs the Debian packages a command needs, only those that are missing,
+# and says nothing when none is.
+#   install-deps.sh build   the program and its tables (make run, make install)
+#   install-deps.sh deb     the above and the Debian packaging tools (make deb)
+#   install-deps.sh test    all of the above and the test tools (make test)
 set -euo pipefail
-packages=(
+build=(
   cmake g++ make pkg-config
   libncurses-dev ncurses-term
+  libsdl2-dev
+)
+deb=(
+  debhelper dpkg-dev fakeroot lintian
+)
+test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   python3 python3-dbf python3-dbfread
@@ -13,24 +22,38 @@ packages=(
   # is the independent reader the index tests compare against.
   g++-multilib libxbase64-1:i386
   clang libclang-rt-14-dev
+  # The installed program, its manual page and its package.
+  man-db groff-base devscripts
   # The end-to-end test in a real xterm on a virtual X server.
   xvfb xterm xdotool x11-apps xfonts-base
   # The web edition's tests: a real browser and an HTML5 validator.
   chromium chromium-driver python3-selenium tidy
 )
+case "${1:-build}" in
+  build) packages=("${build[@]}") ;;
+  deb) packages=("${build[@]}" "${deb[@]}") ;;
+  test) packages=("${build[@]}" "${deb[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 build|deb|test" >&2; exit 2 ;;
+esac
+# One query for the whole list.
+installed=$(dpkg-query -W -f='${binary:Package} ${db:Status-Status}\n' 2>/dev/null | awk '$2 == "installed" { print $1 }')
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  name=$p
+  # Packages of the machine's own architecture are listed without a suffix.
+  [[ $p == *:* && ${p#*:} == "$(dpkg --print-architecture)" ]] && name=${p%%:*}
+  grep -qxF -- "$name" <<<"$installed" || grep -qxF -- "$name:$(dpkg --print-architecture)" <<<"$installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
-fi
+for p in "${missing[@]}"; do
+  if [[ $p == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+    break
+  fi
+done
 $sudo apt-get update -q >/dev/null
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null

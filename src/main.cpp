@@ -1,17 +1,92 @@
-// The program's entry: picks the display, runs MAIN, and always gives the
-// terminal back before the process ends.
+// The program's entry: reads the command line, answers what needs no
+// screen, finds the tables, picks the display, runs MAIN, and always gives
+// the terminal back before the process ends.
+#include <unistd.h>
+
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/console/console_state.hpp"
+#include "runtime/console/locale_text.hpp"
 #include "runtime/display/terminal.hpp"
+#include "runtime/tables/data_dir.hpp"
+#include "shell/cli_hooks.hpp"
+#include "shell/options.hpp"
 #include "shell/shell.hpp"
 
+namespace {
+
+using namespace dorvan;
+
+void printText(const std::string& utf8) {
+    std::fputs(utf8ToLocale(utf8).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// Before the screen is touched, so a missing course leaves the terminal alone.
+bool courseFound() {
+    const DataPlaces places = DataPlaces::fromProcess();
+    if (findDataDir(places)) return true;
+    std::string line = "dorvan: the course tables (" + std::string(kCourseMarker) +
+                       ".DBF) are in none of: ";
+    bool first = true;
+    for (const std::string& p : searchedPlaces(places)) {
+        line += (first ? "" : ", ") + p;
+        first = false;
+    }
+    if (!places.envDir) line += " (DORVAN_DATA is not set)";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return false;
+}
+
+bool windowAsked(const CommandLine& cl) {
+    const char* d = std::getenv("DORVAN_DISPLAY");
+    return cl.window || (d && std::strcmp(d, "window") == 0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    using namespace dorvan;
+    std::setlocale(LC_CTYPE, "");
+    const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (cl.request) {
+        case Request::Error:
+            std::fprintf(stderr, "dorvan: %s\n", cl.error.c_str());
+            return 2;
+        case Request::Help:
+            printText(helpText());
+            return 0;
+        case Request::Version:
+            printText(versionText());
+            return 0;
+        case Request::Topic:
+            return courseTopic(cl.value, cl.table);
+        case Request::Search:
+            return courseSearch(cl.value, cl.table);
+        case Request::Titles:
+            return courseTitles(cl.table);
+        case Request::Usage:
+            // Only a terminal shows the screen; elsewhere its text is the answer.
+            if (!::isatty(STDOUT_FILENO)) {
+                std::string text;
+                for (const std::string& l : usageLines()) text += l + "\n";
+                printText(text);
+                return 0;
+            }
+            break;
+        case Request::Run:
+            if (!courseFound()) return 1;
+            break;
+    }
+
     std::string error;
-    std::unique_ptr<Display> display = makeTerminalDisplay(error);
+    std::unique_ptr<Display> display =
+        windowAsked(cl) ? openWindowDisplay(error) : makeTerminalDisplay(error);
     if (!display) {
         std::fprintf(stderr, "dorvan: %s\n", error.c_str());
         return 1;
@@ -20,7 +95,7 @@ int main(int argc, char** argv) {
     con.attach(std::move(display));
     int code = 0;
     try {
-        MAIN(argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt);
+        MAIN(cl.cSwitch);
         con.present();
     } catch (const ProgramExit& e) {
         code = e.code;

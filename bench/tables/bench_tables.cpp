@@ -9,7 +9,9 @@
 #include <random>
 #include <string>
 
+#include "runtime/codepage/fold.hpp"
 #include "runtime/tables/dbf_header.hpp"
+#include "runtime/tables/memo_scan.hpp"
 #include "runtime/tables/file_io.hpp"
 #include "runtime/tables/memo_file.hpp"
 #include "runtime/tables/table.hpp"
@@ -138,6 +140,25 @@ int main(int argc, char** argv) {
             for (t.goTop(); !t.eof(); t.skip(1))
                 if (HARDCR(t.getText(f)).find(needle) != std::string::npos) ++hits;
             std::printf("search %u %.4f %ld hits=%ld\n", t.lastRec(), since(t0), peakKb(), hits);
+            return 0;
+        }
+        if (cmd == "scan") {
+            // The sequential scan the search uses, confirming each candidate.
+            Table t;
+            t.open(dir + "/HELP.DBF", true, true);
+            int f = t.fieldPos("TEXTO");
+            std::string needle = argc > 3 ? argv[3] : "AGUJA";
+            bool fold = argc > 4 && std::string(argv[4]) == "fold";
+            TextFinder finder(needle, fold ? &cp850FoldTable() : nullptr);
+            long hits = 0;
+            MemoScan().run(t, f, 1, t.lastRec(), finder, [&](uint32_t r, std::string_view text) {
+                t.goTo(r);
+                if (finder.find(HARDCR(text.empty() ? t.getText(f) : std::string(text))) !=
+                    TextFinder::npos)
+                    ++hits;
+                return false;
+            });
+            std::printf("scan %u %.4f %ld hits=%ld\n", t.lastRec(), since(t0), peakKb(), hits);
             return 0;
         }
         if (cmd == "pack") {

@@ -22,6 +22,7 @@ for n in ${SIZES:-1000 10000 100000}; do
   cat "$work/HELP.DBT" >/dev/null  # same warm cache for both
   "$bin" titles "$work"
   "$bin" search "$work"
+  "$bin" scan "$work"
   read -r gs gkb < <(grep_time "$work/HELP.DBT")
   # grep's own clock is coarse: time it by the wall clock too.
   t0=$(date +%s.%N); grep -c AGUJA "$work/HELP.DBT" >/dev/null || true; t1=$(date +%s.%N)
@@ -39,3 +40,6 @@ for n in ${SIZES:-1000 10000 100000}; do
   fi
   rm -f "$work"/KEYS.*
 done
+
+# The search from the command line beside grep, in a run of its own.
+bash "$here/search.sh" "$build" ${SIZES:-1000 10000 100000}

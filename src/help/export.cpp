@@ -2,12 +2,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "controls/timebar.hpp"
 #include "help/help.hpp"
+#include "help/viewer_buttons.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/atomic_file.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/locale_text.hpp"
 #include "runtime/console/printer.hpp"
 #include "runtime/tables/tables.hpp"
 
@@ -21,23 +28,28 @@ std::string hlpPlainLine(const std::string& cLine) {
     return s;
 }
 
-namespace {
-
-// Written beside the old file and renamed over it, so a topic file is
-// always whole.
-bool writeWhole(const std::string& name, const std::string& data) {
-    std::string tmp = name + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), name.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+std::string hlpFileLine(const std::string& cLine, bool dos) {
+    const std::string plain = hlpPlainLine(cLine);
+    if (dos) return plain + "\r\n";
+    std::string out;
+    for (unsigned char b : plain) {
+        if (b < 0x80) out += static_cast<char>(b);
+        else appendUtf8(out, kCp850[b]);
+    }
+    return out + "\n";
 }
 
-}  // namespace
+bool hlpExportDos() {
+    const char* e = std::getenv("DORVAN_EXPORT");
+    if (e && strcasecmp(e, "dos") == 0) return true;
+    return !localeIsUtf8();
+}
+
+std::string hlpSavedMessage(const std::string& cPath) {
+    std::string text = CP850("Grabado en ") + CP850(cPath);
+    if (text.size() > 80) text = "..." + text.substr(text.size() - 77);
+    return PADC(text, 80);
+}
 
 void HLPTEXTO(const std::vector<std::string>& aLines) {
     CallFrame frame("HLPTEXTO");
@@ -50,13 +62,23 @@ void HLPTEXTO(const std::vector<std::string>& aLines) {
     }
     XSAVESCR();
     std::string data;
+    const bool dos = hlpExportDos();
     const int n = static_cast<int>(aLines.size());
     for (int i = 1; i <= n; ++i) {
         TIMEBAR(9, 12, n, i, "GRABANDO");
-        data += hlpPlainLine(aLines[i - 1]) + "\r\n";
+        data += hlpFileLine(aLines[i - 1], dos);
     }
-    bool ok = writeWhole(name, data);
+    // Beside the old file under a name nobody can guess, then renamed over
+    // it: a topic file is always whole, and a planted link is never followed.
+    bool ok = writeFileAtomic(name, data);
     XRESTSCR();
+    // Where the file went, until the viewer's next key.
+    if (ok) {
+        std::error_code ec;
+        std::string full = std::filesystem::absolute(name, ec).string();
+        DEVPOS(24, 0);
+        DEVOUT(hlpSavedMessage(ec ? name : full), viewerPalette()[3]);
+    }
     // A save that failed is said, rather than looking like one that worked.
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO GRABAR ") + name);
     SETCOLOR(saved);
@@ -84,7 +106,9 @@ void HLPPRINT(const std::vector<std::string>& aLines) {
     }
     EJECT();
     SET(SET_DEVICE, "SCREEN");
-    bool ok = printerFlush();
+    // A spooler that keeps the job waiting shows how long it has left.
+    bool ok = printerFlush(
+        [](int nSeconds, int nLimit) { TIMEBAR(9, 12, nLimit, nSeconds, "IMPRIMIENDO"); });
     XRESTSCR();
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO IMPRIMIR"));
     SETCOLOR(saved);

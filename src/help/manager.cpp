@@ -4,10 +4,12 @@
 #include "controls/button.hpp"
 #include "controls/scrollbar.hpp"
 #include "help/help.hpp"
+#include "help/title_typeahead.hpp"
 #include "help/viewer_buttons.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/achoice.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/tables/data_dir.hpp"
 #include "runtime/tables/tables.hpp"
 #include "screen/window.hpp"
 
@@ -37,12 +39,18 @@ std::vector<std::string> HLPINDICE() {
 
 void HLPMENU() { SHOWMENUBU(helpButtons()); }
 
-int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, const HelpState& st) {
+int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, const HelpState& st,
+               TitleTypeAhead* pTyped) {
     SCRBARRA(st.NULTIMO, nElement);
+    if (pTyped && (nMode == AC_HITTOP || nMode == AC_HITBOTTOM)) pTyped->reset();
+    if (pTyped && nMode == AC_IDLE) pTyped->idle();
     if (nMode == AC_EXCEPT) {
         int key = LASTKEY();
-        if (key == K_ESC) return AC_ABORT;
-        if (key == K_ENTER) return AC_SELECT;
+        if (key == K_ESC || key == K_ENTER) {
+            if (pTyped) pTyped->reset();
+            return key == K_ESC ? AC_ABORT : AC_SELECT;
+        }
+        if (pTyped) pTyped->key(key, nElement);
         return AC_CONT;
     }
     return AC_CONT;
@@ -75,7 +83,7 @@ void HLPMANAGER(const std::string& cTable) {
     HelpState st;
     std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
     // Many readers may share a course: its tables are only read.
-    DBUSEAREA(cTable, true, true);
+    DBUSEAREA(dataTablePath(cTable), true, true);
     DBGOBOTTOM();
     st.NULTIMO = RECNO();
     if (st.NULTIMO > LASTREC()) st.NULTIMO = LASTREC();
@@ -95,9 +103,11 @@ void HLPMANAGER(const std::string& cTable) {
             SCRBARRA(st.NULTIMO, 1);
             SCROLL(7, 7, 17, 71, 0);
             const int nOldWheel = SETWHEEL(3);  // the wheel moves as Up and Down
-            nTopic = ACHOICE(7, 7, 17, 71, aTitles, [&st](int m, int e, int r) {
-                return HLPACHOICE(m, e, r, st);
-            });
+            TitleTypeAhead typed(aTitles);
+            nTopic = ACHOICE(
+                7, 7, 17, 71, aTitles,
+                [&st, &typed](int m, int e, int r) { return HLPACHOICE(m, e, r, st, &typed); }, 1,
+                &typed.cursor);
             SETWHEEL(nOldWheel);
             if (nTopic == 0) {  // the index was left with Esc
                 TONE(125, 2);

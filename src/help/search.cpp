@@ -1,9 +1,13 @@
 // Searching a text through the following topics, and the related topics.
+#include <algorithm>
+
 #include "help/help.hpp"
+#include "help/topic_search.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/achoice.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/console/get.hpp"
+#include "runtime/tables/table_error.hpp"
 #include "runtime/tables/tables.hpp"
 #include "screen/window.hpp"
 
@@ -55,30 +59,50 @@ int HLPBUSCAR(int nTopic, HelpState& st) {
     }
     st.CFIND = ALLTRIM(st.CFIND);
     if (!st.CFIND.empty()) {
-        for (int rec = nTopic; rec <= st.NULTIMO; ++rec) {
-            DBGOTO(rec);
+        TextFinder finder = smartFinder(st.CFIND);
+        // The same text again where it was last found goes on after that hit.
+        bool again = st.CFIND == st.cFound && nTopic == st.nFoundTopic;
+        int found = 0;
+        auto stop = [&](int rec, int line) {
+            found = rec;
+            st.NFIND = line;
+            st.cFound = st.CFIND;
+            st.nFoundTopic = rec;
+            st.nFoundLine = line;
+        };
+        if (nTopic >= 1 && nTopic <= st.NULTIMO) {
+            DBGOTO(nTopic);
             std::string text = HARDCR(FIELDTEXT("TEXTO"));
-            if (text.find(st.CFIND) == std::string::npos) continue;
-            // The line, counted as the viewer splits the text.
-            int line = 0;
-            size_t start = 0;
-            while (true) {
-                size_t cr = text.find('\r', start);
-                ++line;
-                if (cr == std::string::npos) break;
-                if (text.substr(start, cr - start).find(st.CFIND) != std::string::npos) {
-                    st.NFIND = line;
-                    break;
-                }
-                start = cr + 2;
+            if (int line = hitLine(text, finder, again ? st.nFoundLine + 1 : 1)) stop(nTopic, line);
+        }
+        int field = FIELDPOS("TEXTO") - 1;
+        while (!found && nTopic < st.NULTIMO && field >= 0) {
+            try {
+                findTopics(WorkArea::get().table, field,
+                           static_cast<uint32_t>(std::max(nTopic + 1, 1)),
+                           static_cast<uint32_t>(st.NULTIMO), st.CFIND, finder,
+                           [&](uint32_t rec, const std::string& text) {
+                               int line = hitLine(text, finder);
+                               if (line) stop(static_cast<int>(rec), line);
+                               return line != 0;
+                           });
+                break;
+            } catch (const TableError& e) {
+                ErrorChoice c = RAISEERROR(e.info);
+                if (c != ErrorChoice::Retry || !e.info.canRetry) break;
             }
-            if (st.NFIND == 0) st.NFIND = line;  // only the last line holds it
+        }
+        if (found) {
+            DBGOTO(found);
             RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
-            return rec;
+            return found;
         }
     }
     ALERT(CP850("La Expresión: ") + st.CFIND + " ;; NO EXISTE");
     st.CFIND = SPACE(30);
+    // Typed again after this, the text is a new search from the top.
+    st.cFound.clear();
+    st.nFoundTopic = st.nFoundLine = 0;
     RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
     return nTopic;
 }

@@ -47,12 +47,14 @@ void drawRange(const std::vector<std::string>& lines, int nFirst, int nLast) {
 
 void clearArea() { SCROLL(7, 7, 17, 71, 0); }
 
+}  // namespace
+
 const Palette& viewerPalette() {
     static const Palette p{"W+/W", "N/W", "N/W", "W+/R", "GR+/R"};
     return p;
 }
 
-}  // namespace
+std::string hlpRunColour(char cCode) { return codeColour(cCode); }
 
 void STRCOLOR(int nRow, int nCol, const std::string& cLine) {
     std::string saved = SETCOLOR();
@@ -110,12 +112,19 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
     }
     st.NFIND = 0;
 
+    // The message line as it was before a save that wrote its path there.
+    std::string messageRow;
     while (true) {
         // The wheel scrolls the text as Up and Down do, three lines a notch;
         // the button bar below keeps the mouse as it is.
         const int nOldWheel = SETWHEEL(3);
         int key = INKEY(0);
         SETWHEEL(nOldWheel);
+        // A saved file's path stays on the message line until the next key.
+        if (!messageRow.empty()) {
+            RESTSCREEN(24, 0, 24, 79, messageRow);
+            messageRow.clear();
+        }
         switch (key) {
             case K_ESC:
                 return -1;
@@ -186,6 +195,7 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
                         HLPPRINT(aLines);
                         break;
                     case 5:
+                        messageRow = SAVESCREEN(24, 0, 24, 79);
                         HLPTEXTO(aLines);
                         break;
                     case 6:

@@ -4,6 +4,7 @@
 #include "runtime/console/console.hpp"
 #include "screen/look.hpp"
 #include "screen/window.hpp"
+#include "shell/options.hpp"
 #include "shell/shell.hpp"
 
 namespace dorvan {
@@ -26,31 +27,9 @@ int lookForSwitch(std::optional<std::string> cSwitch) {
 namespace {
 
 void usageScreen() {
-    static const char* const lines[] = {
-        "DORVAN v. 1.0 * Curso de Programación en CA-Clipper 5.2",
-        "=======================================================",
-        "",
-        "Curso interactivo y guía de referencia de CA-Clipper 5.2.",
-        "Versión nativa para terminales de texto y ventanas VGA.",
-        "Programa libre: puede copiarlo y repartirlo sin coste.",
-        "",
-        "Instrucciones de Arranque",
-        "-------------------------",
-        "Incluya en el fichero (.BAT) de arranque, o al final de su AUTOEXEC.BAT :",
-        "",
-        "                             SET CLIPPER=F35",
-        "",
-        "Según el tipo de monitor, puede arrancar el programa de varias formas:",
-        "",
-        "DORVAN           -> Selección Automática del interface de usuario",
-        "DORVAN /3D       -> Interface de usuario 3D para monitores VGA",
-        "DORVAN /3DMONO   -> Interface de usuario 3D para monitores sin VGA",
-        "DORVAN /2D       -> Interface de usuario 2D para monitores VGA",
-        "DORVAN /2DMONO   -> Interface de usuario 2D para monitores sin VGA",
-    };
     SCROLL();
     SETPOS(0, 0);
-    for (const char* line : lines) QOUT(CP850(line));
+    for (const std::string& line : usageLines()) QOUT(CP850(line));
     SETPOS(23, 0);
 }
 

@@ -1,4 +1,7 @@
 // The key-code table itself, on a copy built from the data sources.
+#include <cstdlib>
+#include <fstream>
+
 #include "browser_fixture.hpp"
 #include "data_source/help_source.hpp"
 #include "data_source/table_image.hpp"
@@ -59,6 +62,36 @@ TEST_F(Teclas, ShowsTheTableInIndexOrderAndDeletesFromIt) {
     auto expected = order;
     expected.erase(expected.begin() + 1);
     EXPECT_EQ(inOrder(), expected);
+}
+
+
+// A course folder whose key-code table lacks its index is not writable as it
+// stands, so the user's copy is tried; the failed copy is reported, and
+// "Default" leaves the table closed without a second report.
+TEST_F(Teclas, FailedCopyIsReportedOnceAndLeavesNoFiles) {
+    namespace fs = std::filesystem;
+    const fs::path course = fs::path(dir) / "course", home = fs::path(dir) / "home";
+    fs::create_directories(course);
+    fs::copy_file(fs::path(dir) / "TECLAS.DBF", course / "TECLAS.DBF");
+    std::ofstream(course / "HELPCLIP.DBF") << "x";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("DORVAN_DATA", course.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    bool reported = false;
+    hd->check([&](const Frame& f) { reported = shows(*f.screen, "TECLAS.NTX"); });
+    hd->keys({K_RIGHT, K_RIGHT, K_ENTER});  // "Default"
+    TECLAS();
+    unsetenv("DORVAN_DATA");
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(USED());
+    EXPECT_TRUE(Console::get().exitReport.empty());
+    const fs::path user = home / ".local/share/dorvan";
+    EXPECT_FALSE(fs::exists(user / "TECLAS.DBF"));
+    EXPECT_FALSE(fs::exists(user / "TECLAS.NTX"));
 }
 
 }  // namespace

@@ -222,12 +222,14 @@ TEST(Reference, EveryTopicHasItsSectionsInOrder) {
                 << table << " / " << t.title << ": sections out of order or twice";
             for (size_t k = 0; k < sections.size(); ++k) {
                 bool has = std::find(found.begin(), found.end(), k) != found.end();
-                if (sections[k].required)
+                if (sections[k].required) {
                     EXPECT_TRUE(has) << table << " / " << t.title << ": no section "
                                      << sections[k].name;
-                if (has)
+                }
+                if (has) {
                     EXPECT_GT(bodyLines[k], 0u) << table << " / " << t.title << ": empty section "
                                                 << sections[k].name;
+                }
             }
             size_t example = 0;
             while (example < sections.size() && std::string(sections[example].name) != "Ejemplo")
@@ -253,9 +255,66 @@ TEST(Reference, EveryCommandOnceAndInAlphabeticalOrder) {
 
 TEST(Lessons, EachLessonHasItsTopics) {
     const std::map<std::string, size_t> least = {
-        {"HELPCLIP", 20}, {"OOPS", 12},     {"GET", 12},     {"ERROR", 10},
-        {"TBROWSE", 20},  {"REDLOCAL", 12}, {"FIVEWIN", 12}, {"DORVAN", 10}};
+        {"HELPCLIP", 70}, {"OOPS", 12},     {"GET", 12},     {"ERROR", 25},
+        {"TBROWSE", 20},  {"REDLOCAL", 12}, {"FIVEWIN", 25}, {"DORVAN", 10}};
     for (const auto& [table, n] : least) EXPECT_GE(titles(table).size(), n) << table;
+}
+
+// Every lesson ends with a topic of exercises and, after it, one
+// solution topic per exercise, each linked from the exercises.
+TEST(Lessons, EveryLessonEndsWithExercisesAndTheirSolutions) {
+    const std::string exercisesTitle = "Ejercicios de la lección";
+    const std::regex exerciseHead(R"(^\^9 Ejercicio (\d+)\b.*\^Z$)");
+    const std::regex solutionTitle(R"(^Solución (\d+): \S.*$)");
+    for (const char* lesson :
+         {"HELPCLIP", "OOPS", "GET", "TBROWSE", "REDLOCAL", "ERROR", "FIVEWIN"}) {
+        SCOPED_TRACE(lesson);
+        auto all = topics(lesson);
+        auto at = std::find_if(all.begin(), all.end(),
+                               [&](const SourceTopic& t) { return t.title == exercisesTitle; });
+        if (at == all.end()) {
+            ADD_FAILURE() << lesson << ": no topic \"" << exercisesTitle << "\"";
+            continue;
+        }
+        std::vector<int> numbers;
+        for (const auto& l : at->lines) {
+            std::smatch m;
+            if (std::regex_match(l, m, exerciseHead)) numbers.push_back(std::stoi(m[1]));
+        }
+        EXPECT_GE(numbers.size(), 3u) << lesson << ": fewer than three exercises";
+        for (size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i], static_cast<int>(i + 1))
+                << lesson << ": exercises out of sequence";
+        std::map<int, const SourceTopic*> solutions;
+        for (auto it = at + 1; it != all.end(); ++it) {
+            std::smatch m;
+            if (!std::regex_match(it->title, m, solutionTitle)) {
+                ADD_FAILURE() << lesson << ": \"" << it->title
+                              << "\" follows the exercises; the lesson must end with them";
+                continue;
+            }
+            solutions[std::stoi(m[1])] = &*it;
+        }
+        for (const auto& [n, sol] : solutions) {
+            EXPECT_TRUE(std::find(numbers.begin(), numbers.end(), n) != numbers.end())
+                << lesson << ": \"" << sol->title << "\" solves no exercise";
+        }
+        for (int n : numbers) {
+            auto sol = solutions.find(n);
+            if (sol == solutions.end()) {
+                ADD_FAILURE() << lesson << ": exercise " << n << " has no solution topic";
+                continue;
+            }
+            const SourceTopic& s = *sol->second;
+            EXPECT_NE(std::find(at->see.begin(), at->see.end(), s.title), at->see.end())
+                << lesson << ": the exercises do not link \"" << s.title << "\"";
+            EXPECT_TRUE(!s.see.empty() && s.see.front() == exercisesTitle)
+                << lesson << ": \"" << s.title << "\" does not link back to the exercises first";
+            EXPECT_TRUE(std::any_of(s.lines.begin(), s.lines.end(),
+                                    [](const std::string& l) { return !ALLTRIM(l).empty(); }))
+                << lesson << ": \"" << s.title << "\" is empty";
+        }
+    }
 }
 
 TEST(Terminology, NoRejectedVariantInTheCourse) {

@@ -10,6 +10,13 @@ work=$(mktemp -d)
 sock="dorvan-e2e-$check-$$"
 cleanup() {
     tmux -L "$sock" kill-server 2>/dev/null
+    # Processes a check recorded (a spooler of its own) go with it.
+    for f in "$work"/*.pid; do
+        [ -f "$f" ] || continue
+        p=$(cat "$f")
+        # Only while it is ours: its PATH names the check's folder.
+        tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qF "$work" && kill -9 "$p"
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,9 +29,11 @@ fail() {
 }
 
 # Starts a shell command in a fresh pane; the pane stays after it ends.
+# Without tables of its own in the folder, the built ones are named.
 start() {
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-        "export LC_ALL=C.UTF-8; $1; sleep 120" || fail "tmux did not start"
+        "export LC_ALL=C.UTF-8; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1; sleep 120" \
+        || fail "tmux did not start"
     tmux -L "$sock" set-option -g status off >/dev/null
 }
 pane() { tmux -L "$sock" capture-pane -p "$@"; }
@@ -177,6 +186,100 @@ lesson_open)
     wait_text "Lecciones de Programación en CA-Clipper"
     pane | grep -qF "Help Guides" && fail "the course window is still there"
     ;;
+index_typeahead)
+    # Typed letters in a real terminal jump to a title; the message line
+    # shows them, and comes back after a pause.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
+        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-s 2
+    wait_text "Indice de Materias"
+    wait_text "Sintaxis Funciones de Ca-Clipper"
+    tmux -L "$sock" send-keys d b e
+    wait_text "Tema: dbe"
+    for _ in $(seq 50); do
+        pane | grep -qF "Tema: dbe" || break
+        sleep 0.1
+    done
+    row 24 | grep -qF "Sintaxis Funciones de Ca-Clipper" || fail "the message line did not come back"
+    tmux -L "$sock" send-keys Enter
+    wait_text "DBEDIT( [<nSup>]"
+    ;;
+browse_failure)
+    # The key-code table with its code field renamed: the browse's failure
+    # report must be on the screen, not only on standard error.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    cp "$data"/* "$work"/
+    python3 - "$work/TECLAS.DBF" <<'PY' || fail "no CODIGO field to rename"
+import sys
+p = sys.argv[1]
+b = open(p, "rb").read()
+head = b[:b.index(b"\r")]
+at = head.index(b"CODIGO\0")
+open(p, "wb").write(b[:at] + b"CODIGX" + b[at + 6:])
+PY
+    start "'$bin' 2> err; echo \$? > rc"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-t 1
+    wait_text "Variable does not exist: CODIGO"
+    pane | grep -qF "Quit" || fail "the report offers no Quit"
+    tmux -L "$sock" send-keys Enter
+    wait_file "$work/rc"
+    [ "$(cat "$work/rc")" = 1 ] || fail "exit code $(cat "$work/rc")"
+    grep -qF "Variable does not exist: CODIGO" "$work/err" || fail "report not on stderr: $(cat "$work/err")"
+    ;;
+print_spooler)
+    # A spooler that never ends: the program, ended by a signal while it
+    # waits, takes the spooler and its child with it.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    cp "$data"/* "$work"/
+    mkdir "$work/bin"
+    printf '#!/bin/sh\necho $$ > "%s/lp.pid"\nsleep 1000 &\necho $! > "%s/sleep.pid"\nwait\n' \
+        "$work" "$work" > "$work/bin/lp"
+    chmod +x "$work/bin/lp"
+    start "stty -g > before; PATH='$work/bin':\$PATH '$bin'; echo \$? > rc; stty -g > after"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    tmux -L "$sock" send-keys M-l 1
+    wait_text "Indice de Materias"
+    tmux -L "$sock" send-keys Enter
+    sleep 0.3
+    tmux -L "$sock" send-keys Right P
+    wait_file "$work/sleep.pid"
+    lp=$(cat "$work/lp.pid")
+    child=$(cat "$work/sleep.pid")
+    pid=$(pgrep -P "$(flag pane_pid)" -x dorvan) || fail "no program under the pane's shell"
+    kill -s TERM "$pid"
+    wait_file "$work/after"
+    [ "$(cat "$work/rc")" = 143 ] || fail "exit code $(cat "$work/rc")"
+    cmp -s "$work/before" "$work/after" || fail "terminal modes differ"
+    for _ in $(seq 50); do
+        kill -0 "$lp" 2>/dev/null || kill -0 "$child" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$lp" 2>/dev/null && fail "the spooler outlived the program"
+    kill -0 "$child" 2>/dev/null && fail "the spooler's child outlived the program"
+    ;;
+signals)
+    # A signal whose default ends the process leaves the terminal as it was.
+    for sig in USR1 USR2 PIPE ALRM TERM; do
+        rm -f "$work"/before "$work"/after "$work"/rc
+        # A server of its own for each round: a stopping one may not be reused.
+        tmux -L "$sock" kill-server 2>/dev/null
+        sock="dorvan-e2e-$check-$$-$sig"
+        start "stty -g > before; '$bin'; echo \$? > rc; stty -g > after"
+        wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+        shell=$(flag pane_pid)
+        pid=$(pgrep -P "$shell" -x dorvan) || fail "$sig: no program under the pane's shell"
+        kill -s "$sig" "$pid"
+        wait_file "$work/after"
+        want=$((128 + $(kill -l "$sig")))
+        [ "$(cat "$work/rc")" = "$want" ] || fail "$sig: exit code $(cat "$work/rc"), wanted $want"
+        cmp -s "$work/before" "$work/after" || fail "$sig: terminal modes differ"
+        [ "$(flag mouse_any_flag)" = 0 ] || fail "$sig: mouse reporting left on"
+        [ "$(flag cursor_flag)" = 1 ] || fail "$sig: cursor left hidden"
+    done
+    ;;
 cursor_hidden)
     # The cursor marks nothing outside a field: hidden after " No " to the
     # exit question, shown again once the program has ended.
@@ -236,7 +339,7 @@ sizes)
     # Started too small: the notice at once; then the screen at 80 x 25, and
     # centred in a larger terminal with the rest blank.
     tmux -L "$sock" -f /dev/null new-session -d -x 60 -y 20 -c "$work" \
-        "export LC_ALL=C.UTF-8; '$bin'; sleep 120" || fail "tmux did not start"
+        "export LC_ALL=C.UTF-8 DORVAN_DATA='$data'; '$bin'; sleep 120" || fail "tmux did not start"
     tmux -L "$sock" set-option -g status off >/dev/null
     wait_text "demasiado pequeña (60 x 20)"
     pane | grep -qF "CLIPPER" && fail "fragments of the screen beside the notice"

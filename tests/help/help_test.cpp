@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "../support/headless_fixture.hpp"
+#include "help_fixture.hpp"
 #include "controls/buttonbar.hpp"
 #include "help/help.hpp"
 #include "runtime/codepage/codepage.hpp"
@@ -13,59 +14,6 @@
 
 namespace dorvan {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Topic {
-    std::string title;
-    std::vector<std::string> lines;
-    std::string related;
-};
-
-// A help table in a folder of its own, the current directory for the test.
-class Help : public testing::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ButtonBarState::get().reset();
-        dir = fs::temp_directory_path() / ("dorvan-help-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        old = fs::current_path();
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        DBCLOSEALL();
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
-    void makeTable(const std::vector<Topic>& topics) {
-        DBCREATE("CURSO", {{"TITULO", 'C', 64, 0}, {"TEXTO", 'M', 10, 0}, {"ADEMAS", 'C', 254, 0}});
-        DBUSEAREA("CURSO");
-        for (const auto& t : topics) {
-            DBAPPEND();
-            FIELDPUT("TITULO", t.title);
-            std::string text;
-            for (size_t i = 0; i < t.lines.size(); ++i) text += (i ? "\r\n" : "") + t.lines[i];
-            FIELDPUT("TEXTO", text);
-            FIELDPUT("ADEMAS", t.related);
-        }
-        DBCLOSEALL();
-    }
-    static std::vector<std::string> numbered(int n) {
-        std::vector<std::string> v;
-        for (int i = 1; i <= n; ++i) v.push_back("linea " + std::to_string(i));
-        return v;
-    }
-    // The number of the line shown on a row of the text area, 0 when blank.
-    static int lineOn(const Screen& s, int row) {
-        std::string t = RTRIM(rowText(s, row, 8, 20));
-        if (t.rfind("linea ", 0) != 0) return 0;
-        return std::stoi(t.substr(6));
-    }
-    fs::path dir, old;
-};
 
 TEST_F(Help, LineColourRuns) {
     SETCOLOR("N/W,W+/N");
@@ -178,7 +126,7 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
     makeTable({{"Uno", {"nada"}, "Tres, Dos"}, {"Dos", numbered(5), ""}, {"Tres", forty, ""}});
     int highlightedRow = -1;
     hd->key(K_ENTER);                      // topic 1
-    hd->key(K_RIGHT).key('B').text("clave").key(K_ENTER);  // lower case: not found
+    hd->key(K_RIGHT).key('B').text("CLAVE").key(K_ENTER);  // capitals match exactly: not found
     hd->key(K_ENTER);                      // the alert
     hd->key(K_RIGHT).key('B').text("Clave").key(K_ENTER);
     hd->check([&](const Frame& f) {
@@ -265,6 +213,56 @@ TEST_F(Help, SavedTopicHasNoMarkupAndAsksBeforeOverwriting) {
     EXPECT_FALSE(fs::exists("HG000001.TXT.tmp"));
 }
 
+TEST_F(Help, SavedTopicFollowsTheLocaleUnlessDosIsAsked) {
+    makeTable({{"Uno", {CP850("^3año^Z"), CP850("¿sí?")}, ""}});
+    const struct {
+        const char* locale;
+        const char* exportEnv;
+        std::string want;
+    } cases[] = {
+        {"C.UTF-8", nullptr, "año\n¿sí?\n"},
+        {"C.UTF-8", "dos", CP850("año\r\n¿sí?\r\n")},
+        {"C.UTF-8", "DOS", CP850("año\r\n¿sí?\r\n")},
+        {"C", nullptr, CP850("año\r\n¿sí?\r\n")},
+        {"C", "utf8", CP850("año\r\n¿sí?\r\n")},  // only a UTF-8 locale gives UTF-8
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(std::setlocale(LC_CTYPE, c.locale), nullptr) << c.locale;
+        if (c.exportEnv) setenv("DORVAN_EXPORT", c.exportEnv, 1);
+        fs::remove("HG000001.TXT");
+        hd->keys({K_ENTER, K_RIGHT, 'T'}).after(2).key(K_ESC);
+        HLPMANAGER("CURSO");
+        unsetenv("DORVAN_EXPORT");
+        std::ifstream in("HG000001.TXT", std::ios::binary);
+        std::string got((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(got, c.want) << c.locale << " " << (c.exportEnv ? c.exportEnv : "-");
+    }
+    std::setlocale(LC_CTYPE, "C");
+}
+
+TEST_F(Help, SavedPathStaysOnTheMessageLineUntilTheNextKey) {
+    makeTable({{"Uno", {"solo"}, ""}});
+    std::string during, after;
+    auto row24 = [](const Frame& f) { return RTRIM(LTRIM(rowText(*f.screen, 24, 0, 80))); };
+    hd->keys({K_ENTER, K_RIGHT, 'T'}).after(2).check([&](const Frame& f) { during = row24(f); });
+    hd->key(K_DOWN).check([&](const Frame& f) { after = row24(f); });
+    hd->key(K_ESC);
+    HLPMANAGER("CURSO");
+    const std::string full = (fs::current_path() / "HG000001.TXT").string();
+    EXPECT_EQ(during, RTRIM(LTRIM(hlpSavedMessage(full))));
+    EXPECT_EQ(during.substr(during.size() - 40), full.substr(full.size() - 40));
+    EXPECT_EQ(after, "Grabar Tema en formato ASCII");
+}
+
+TEST(HelpExport, LongPathKeepsItsEnd) {
+    const std::string path = "/" + std::string(100, 'd') + "/HG000007.TXT";
+    const std::string msg = hlpSavedMessage(path);
+    EXPECT_EQ(msg.size(), 80u);
+    EXPECT_EQ(msg.substr(0, 3), "...");
+    EXPECT_EQ(msg.substr(80 - 13), "/HG000007.TXT");
+    EXPECT_EQ(RTRIM(LTRIM(hlpSavedMessage("/tmp/HG000001.TXT"))), "Grabado en /tmp/HG000001.TXT");
+}
+
 TEST_F(Help, PrintedTopicPagesOf55Lines) {
     makeTable({{"Uno", numbered(56), ""}});
     fs::path out = dir / "printer.out";
@@ -282,6 +280,20 @@ TEST_F(Help, PrintedTopicPagesOf55Lines) {
     }
     expected += "\f\r";
     EXPECT_EQ(ss.str(), expected);
+}
+
+TEST_F(Help, PrintingKeepsCodePage850InAUtf8Locale) {
+    makeTable({{"Uno", {CP850("año")}, ""}});
+    fs::path out = dir / "printer.out";
+    setenv("DORVAN_PRINTER", out.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    hd->keys({K_ENTER, K_RIGHT, 'P'}).after(3).key(K_ESC);
+    HLPMANAGER("CURSO");
+    std::setlocale(LC_CTYPE, "C");
+    unsetenv("DORVAN_PRINTER");
+    std::ifstream in(out, std::ios::binary);
+    std::string got((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(got, "\r\n     a\xA4o\f\r");
 }
 
 TEST_F(Help, RelatedEntriesAreThePiecesBetweenCommas) {

@@ -71,6 +71,16 @@ TEST_F(WorkAreaTest, KeyTableRoutinesAsTheBrowserUsesThem) {
     EXPECT_EQ(RECNO(), 0);
 }
 
+TEST_F(WorkAreaTest, ADottedFolderIsNoExtension) {
+    std::filesystem::create_directory(".local");
+    Table::create(".local/KEYS", {{"NAME", 'C', 8, 0, 0}});
+    Table t;
+    t.open(".local/KEYS.DBF", false, false);
+    t.createIndex(".local/KEYS", "NAME");
+    EXPECT_TRUE(std::filesystem::exists(".local/KEYS.DBF"));
+    EXPECT_TRUE(std::filesystem::exists(".local/KEYS.NTX"));
+}
+
 TEST_F(WorkAreaTest, AMissingTableGivesTheOpenErrorReport) {
     hd->key(K_ENTER);  // "Quit"
     EXPECT_THROW(DBUSEAREA("HELPCLIP"), ProgramExit);

@@ -37,7 +37,7 @@ struct ListView {
 }  // namespace
 
 int ACHOICE(int nTop, int nLeft, int nBottom, int nRight, const std::vector<std::string>& acItems,
-            const AchoiceUdf& udf, int nInitial) {
+            const AchoiceUdf& udf, int nInitial, AchoiceCursor* pCursor) {
     ListView v{nTop, nLeft, nBottom - nTop + 1, nRight - nLeft + 1,
                static_cast<int>(acItems.size()), acItems};
     int savedCursor = SETCURSOR(0);
@@ -54,6 +54,10 @@ int ACHOICE(int nTop, int nLeft, int nBottom, int nRight, const std::vector<std:
 
     // Answers of the user function: a result, or -1 to go on.
     auto answer = [&](int r, int key) -> int {
+        if (pCursor && pCursor->nGoto != 0) {
+            if (pCursor->nGoto >= 1 && pCursor->nGoto <= v.n) v.cur = pCursor->nGoto;
+            pCursor->nGoto = 0;
+        }
         if (r == AC_ABORT) return 0;
         if (r == AC_SELECT) return v.cur;
         if (r == AC_GOTO && key > 0 && key < 256) {

@@ -80,6 +80,8 @@ void DISPEND();
 // No argument: a key or 0 now; n: waits up to n seconds; 0: waits for ever.
 int INKEY(std::optional<double> nSecs = std::nullopt);
 int LASTKEY();
+// The key waiting to be read, left waiting; 0 when there is none.
+int NEXTKEY();
 Block SETKEY(int nKey);
 void SETKEY(int nKey, Block bAction);
 void KEYBOARD(std::string_view cKeys);  // empties the type-ahead, queues cKeys

@@ -19,9 +19,17 @@ ErrorChoice RAISEERROR(const ErrorInfo& e) {
     std::vector<std::string> options{"Quit"};
     if (e.canRetry) options.push_back("Retry");
     if (e.canDefault) options.push_back("Default");
+    // A failure inside DISPBEGIN/DISPEND (a browse stabilising) must still
+    // reach the screen: the report is shown with output unheld, and the
+    // caller's nesting comes back for whatever it goes on to draw.
+    Console& con = Console::get();
+    const int held = con.dispNest;
+    con.dispNest = 0;
+    con.dirty = true;
     int choice = 0;
     // Esc is no answer here: the report stays until a choice is made.
     while (choice == 0) choice = ALERT(text, options);
+    con.dispNest = held;
     const std::string& picked = options[choice - 1];
     if (picked == "Retry") return ErrorChoice::Retry;
     if (picked == "Default") return ErrorChoice::Default;

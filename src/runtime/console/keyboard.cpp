@@ -48,6 +48,13 @@ int INKEY(std::optional<double> nSecs) {
 
 int LASTKEY() { return Console::get().lastKey; }
 
+int NEXTKEY() {
+    Console& con = Console::get();
+    while (con.typeahead.empty() && con.pump(0)) {
+    }
+    return con.typeahead.empty() ? 0 : con.typeahead.front();
+}
+
 Block SETKEY(int nKey) {
     auto& blocks = Console::get().keyBlocks;
     auto it = blocks.find(nKey);

@@ -1,17 +1,19 @@
 #include "runtime/console/printer.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "runtime/console/console_state.hpp"
-
-extern char** environ;
 
 namespace dorvan {
 
@@ -25,11 +27,268 @@ const char* printerFile() {
     return f && *f ? f : nullptr;
 }
 
-bool spoolerPresent() { return access("/usr/bin/lp", X_OK) == 0; }
+// The spooler's command, looked up on PATH as a shell would.
+std::string spoolerPath() {
+    const char* env = std::getenv("PATH");
+    std::string path = env && *env ? env : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        std::string dir = path.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty()) continue;
+        std::string lp = dir + "/lp";
+        struct stat st;
+        if (::stat(lp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(lp.c_str(), X_OK) == 0)
+            return lp;
+    }
+    return {};
+}
+
+// While a job is handed over, the signals that end the program are held:
+// one that comes stops the spooler first, then ends the program as it
+// would have. Faults are not held; the spooler dies with us then anyway.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigset_t all;
+        sigfillset(&all);
+        for (int s : kSynchronous) sigdelset(&all, s);
+        ::sigprocmask(SIG_BLOCK, &all, &old_);
+        // A spooler that ends before reading the job (no printer set up)
+        // must not end the program: its pipe then fails with EPIPE.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, &oldPipe_);
+    }
+    ~HeldSignals() {
+        ::sigaction(SIGPIPE, &oldPipe_, nullptr);
+        ::sigprocmask(SIG_SETMASK, &old_, nullptr);
+    }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+    // A signal came that was not held before and does not just stop,
+    // continue or inform.
+    bool endPending() const {
+        sigset_t p;
+        if (::sigpending(&p) != 0) return false;
+        for (int s = 1; s < NSIG; ++s) {
+            if (s == SIGWINCH || s == SIGCHLD || s == SIGCONT || s == SIGTSTP || s == SIGTTIN ||
+                s == SIGTTOU || s == SIGURG)
+                continue;
+            if (sigismember(&p, s) == 1 && sigismember(&old_, s) != 1) return true;
+        }
+        return false;
+    }
+    const sigset_t& before() const { return old_; }
+
+private:
+    static constexpr int kSynchronous[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                           SIGTRAP, SIGSYS, SIGABRT};
+    sigset_t old_;
+    struct sigaction oldPipe_ {};
+};
+
+// The time a job is given, on the console's clock, with the progress told
+// once a second.
+class JobClock {
+public:
+    explicit JobClock(const PrintWait& onWait) : onWait_(onWait), start_(SECONDSMONO()) {}
+    // Lets the screen and the clock go on for a moment; false once the
+    // limit is reached.
+    bool tick() {
+        const double limit = kSpoolerLimit;
+        const double waited = SECONDSMONO() - start_;
+        if (waited >= limit) {
+            if (onWait_) onWait_(static_cast<int>(limit), static_cast<int>(limit));
+            return false;
+        }
+        // Every second in turn: the first one opens the bar.
+        while (told_ < static_cast<int>(waited)) {
+            ++told_;
+            if (onWait_) onWait_(told_, static_cast<int>(limit));
+        }
+        WAITINPUT(0.1);
+        return true;
+    }
+
+private:
+    const PrintWait& onWait_;
+    double start_;
+    int told_ = 0;
+};
+
+// Waits up to 20 ms (real time) for fd to become writable or, with pidfd,
+// for the process to end.
+void pause20(int fd, int pidfd) {
+    pollfd p[2];
+    nfds_t n = 0;
+    if (fd >= 0) p[n++] = {fd, POLLOUT, 0};
+    if (pidfd >= 0) p[n++] = {pidfd, POLLIN, 0};
+    ::poll(n ? p : nullptr, n, 20);
+}
+
+// Writes as much as fd takes now; false on an error other than "full".
+bool feed(int fd, const std::string& data, size_t& done) {
+    while (done < data.size()) {
+        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+        if (w > 0) {
+            done += static_cast<size_t>(w);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool toFile(const char* name, const std::string& data, const PrintWait& onWait,
+            const HeldSignals& held) {
+    // Without blocking: a FIFO nobody reads, or a device that is not
+    // there, fails here instead of hanging the program.
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    if (S_ISREG(st.st_mode)) {
+        // All of the job or none of it: what a full disk let through is
+        // cut away again.
+        const off_t before = st.st_size;
+        size_t done = 0;
+        ok = feed(fd, data, done) && done == data.size() && ::fdatasync(fd) == 0;
+        if (!ok && ::ftruncate(fd, before) != 0) ok = false;
+    } else {
+        // A device or a FIFO takes the job at its own pace, within the limit.
+        JobClock clock(onWait);
+        size_t done = 0;
+        while (ok && done < data.size()) {
+            ok = feed(fd, data, done);
+            if (!ok || done == data.size()) break;
+            if (held.endPending() || !clock.tick()) {
+                ok = false;
+            } else {
+                pause20(fd, -1);
+            }
+        }
+    }
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+// The spooler, in a process group of its own so that everything it starts
+// can be stopped with it.
+class Spooler {
+public:
+    ~Spooler() { stop(); }
+    bool start(const std::string& path, const HeldSignals& held) {
+        int p[2];
+        if (::pipe2(p, O_CLOEXEC) != 0) return false;
+        const pid_t parent = ::getpid();
+        const sigset_t& mask = held.before();
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(p[0]);
+            ::close(p[1]);
+            return false;
+        }
+        if (pid == 0) {
+            // Only async-signal-safe calls until exec.
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // whatever way the program ends
+            if (::getppid() != parent) ::_exit(127);
+            ::dup2(p[0], 0);
+            int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            ::signal(SIGPIPE, SIG_DFL);
+            ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+            char arg0[] = "lp", arg1[] = "-s", arg2[] = "-o", arg3[] = "raw";
+            char* argv[] = {arg0, arg1, arg2, arg3, nullptr};
+            ::execv(path.c_str(), argv);
+            ::_exit(127);
+        }
+        ::setpgid(pid, pid);  // also here, so it holds before either goes on
+        ::close(p[0]);
+        in_ = p[1];
+        ::fcntl(in_, F_SETFL, ::fcntl(in_, F_GETFL) | O_NONBLOCK);
+        pid_ = pid;
+        pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        return true;
+    }
+    int input() const { return in_; }
+    void closeInput() {
+        if (in_ >= 0) ::close(in_);
+        in_ = -1;
+    }
+    int pidfd() const { return pidfd_; }
+    // True once it ended, with its exit status in status.
+    bool ended(int& status) {
+        if (pid_ <= 0) return true;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        forget();
+        return true;
+    }
+    // Stops the spooler and whatever it started; nothing of it is left.
+    void stop() {
+        closeInput();
+        if (pid_ > 0) {
+            // Its group is still there, even as a zombie: the id is not reused.
+            ::kill(-pid_, SIGKILL);
+            int status;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            forget();
+        }
+    }
+
+private:
+    void forget() {
+        pid_ = -1;
+        if (pidfd_ >= 0) ::close(pidfd_);
+        pidfd_ = -1;
+    }
+    pid_t pid_ = -1;
+    int pidfd_ = -1;
+    int in_ = -1;
+};
+
+bool toSpooler(const std::string& data, const PrintWait& onWait, const HeldSignals& held) {
+    const std::string path = spoolerPath();
+    if (path.empty()) return false;
+    Spooler lp;
+    if (!lp.start(path, held)) return false;
+    JobClock clock(onWait);
+    size_t done = 0;
+    bool fed = true;
+    int status = 0;
+    for (;;) {
+        if (lp.input() >= 0) {
+            fed = feed(lp.input(), data, done);
+            if (!fed || done == data.size()) lp.closeInput();
+        }
+        if (lp.ended(status)) break;
+        if (held.endPending()) return false;  // the spooler is stopped on the way out
+        pause20(lp.input(), lp.pidfd());
+        if (lp.ended(status)) break;
+        if (!clock.tick()) return false;
+    }
+    return fed && done == data.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace
 
-bool ISPRINTER() { return printerFile() != nullptr || spoolerPresent(); }
+bool ISPRINTER() { return printerFile() != nullptr || !spoolerPath().empty(); }
 
 void SETPRC(int nRow, int nCol) {
     prn().prow = nRow;
@@ -68,49 +327,14 @@ void printerWrite(std::string_view cText) {
     prn().pcol += static_cast<int>(cText.size());
 }
 
-bool printerFlush() {
+bool printerFlush(const PrintWait& onWait) {
     PrinterState& p = prn();
     if (p.pending.empty()) return true;
     std::string data;
     data.swap(p.pending);
-    if (const char* f = printerFile()) {
-        int fd = open(f, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        bool ok = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-        close(fd);
-        return ok;
-    }
-    // The spooler reads the job from a pipe; no shell is involved.
-    int pipefd[2];
-    if (pipe(pipefd) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, pipefd[0], 0);
-    posix_spawn_file_actions_addclose(&fa, pipefd[1]);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    char arg0[] = "lp", arg1[] = "-s", arg2[] = "-o", arg3[] = "raw";
-    char* argv[] = {arg0, arg1, arg2, arg3, nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, "/usr/bin/lp", &fa, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(pipefd[0]);
-    if (rc != 0) {
-        close(pipefd[1]);
-        return false;
-    }
-    // A spooler that ends before reading the job (no printer set up) must
-    // not end the program with SIGPIPE and a terminal left raw.
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous);
-    bool ok = write(pipefd[1], data.data(), data.size()) == static_cast<ssize_t>(data.size());
-    close(pipefd[1]);
-    sigaction(SIGPIPE, &previous, nullptr);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    HeldSignals held;
+    if (const char* f = printerFile()) return toFile(f, data, onWait, held);
+    return toSpooler(data, onWait, held);
 }
 
 }  // namespace dorvan

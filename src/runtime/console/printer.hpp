@@ -1,6 +1,7 @@
 #pragma once
 // The printer: positioned output while the device is "PRINTER" is collected
 // and handed to the system's spooler as one job by printerFlush().
+#include <functional>
 #include <string_view>
 
 namespace dorvan {
@@ -12,7 +13,16 @@ int PCOL();
 void EJECT();
 void printerMoveTo(int nRow, int nCol);
 void printerWrite(std::string_view cText);
-// Sends what was printed to the spooler; false when it could not be sent.
-bool printerFlush();
+// How long the spooler (or a printer device) is given to take a job.
+constexpr double kSpoolerLimit = 30;
+// Told, once a second while the job waits, the seconds waited so far and
+// the limit; told (limit, limit) when the limit is reached.
+using PrintWait = std::function<void(int nSeconds, int nLimit)>;
+// Sends what was printed to the spooler, or appends it to the file named
+// by DORVAN_PRINTER; false when it could not be sent. Never blocks: a
+// spooler or device that does not take the job in time is given up (the
+// spooler's processes are stopped), and a regular file that could not take
+// the whole job is left as it was.
+bool printerFlush(const PrintWait& onWait = {});
 
 }  // namespace dorvan

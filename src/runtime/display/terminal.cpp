@@ -37,7 +37,10 @@ constexpr int kRemoteEscDelayMs = 200;
 constexpr size_t kRestoreMax = 512;
 
 const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-const int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every other signal whose default action ends the process.
+const int kEndSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,   SIGUSR1, SIGUSR2,
+                           SIGPIPE, SIGALRM, SIGTRAP,   SIGXCPU,   SIGXFSZ, SIGVTALRM,
+                           SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR,    SIGSYS};
 const int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 std::string envOr(const char* name) {
@@ -442,6 +445,7 @@ void TerminalDisplay::Impl::installSignals() {
     };
     for (int s : kFatalSignals) install(s, SA_ONSTACK);
     for (int s : kEndSignals) install(s, SA_ONSTACK);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, SA_ONSTACK);
     for (int s : kOtherSignals) install(s, SA_RESTART);
     signalsInstalled = true;
 }
@@ -450,6 +454,7 @@ void TerminalDisplay::Impl::uninstallSignals() {
     if (!signalsInstalled) return;
     for (int s : kFatalSignals) ::sigaction(s, &oldActions[s], nullptr);
     for (int s : kEndSignals) ::sigaction(s, &oldActions[s], nullptr);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) ::sigaction(s, &oldActions[s], nullptr);
     for (int s : kOtherSignals) ::sigaction(s, &oldActions[s], nullptr);
     Impl* self = this;
     live.compare_exchange_strong(self, nullptr);

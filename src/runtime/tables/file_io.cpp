@@ -42,11 +42,16 @@ bool fileExists(const std::string& path) {
 }
 
 FileHandle openTableFile(const std::string& path, bool readOnly, LockKind lock) {
-    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // Without blocking: a FIFO or a device in a table's place must not hang
+    // the open before it is found to be no table file.
+    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throwOpenError(baseName(path), dosErrorFromErrno(errno));
     FileHandle f(fd);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throwOpenError(baseName(path), 5);
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+        throwOpenError(baseName(path), dosErrorFromErrno(errno));
     if (lock != LockKind::None) {
         int op = (lock == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
         if (::flock(fd, op) != 0) throwOpenError(baseName(path), dosErrorFromErrno(errno));

@@ -10,7 +10,12 @@ void MemoFile::open(const std::string& path, bool readOnly) {
     name_ = baseName(path);
     readOnly_ = readOnly;
     f_ = openTableFile(path, readOnly, LockKind::None);
-    if (fileSize(f_, name_) < kMemoBlock) throwCorrupt(name_);
+    uint64_t size = fileSize(f_, name_);
+    if (size < kMemoBlock) throwCorrupt(name_);
+    // A next free block past the end would make the next write grow the
+    // file by up to 2 TB.
+    if (static_cast<uint64_t>(headerNext()) > (size + kMemoBlock - 1) / kMemoBlock)
+        throwCorrupt(name_);
 }
 
 std::string MemoFile::read(uint32_t nBlock) const {
@@ -23,6 +28,9 @@ std::string MemoFile::read(uint32_t nBlock) const {
             if (first) throwReadError(name_);  // the block lies past the end
             return out;                        // no end mark: the text runs to the end of the file
         }
+        // No text is longer than the longest string: a search that finds
+        // no end mark within it is reading a damaged file.
+        w = w.substr(0, kMemoMax + 1 - out.size());
         // dBASE III ends a text at 1Ah (written twice).
         const void* end = std::memchr(w.data(), 0x1A, w.size());
         if (end) {
@@ -30,20 +38,23 @@ std::string MemoFile::read(uint32_t nBlock) const {
             return out;
         }
         out.append(w);
+        if (out.size() > kMemoMax) throwCorrupt(name_);
         off += w.size();
     }
 }
 
-uint32_t MemoFile::nextFree() const {
+uint32_t MemoFile::headerNext() const {
     unsigned char h[4];
     readAt(f_, name_, 0, h, 4);
-    uint32_t next = h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<uint32_t>(h[3]) << 24);
-    // Never trust a header that points inside used blocks.
-    uint64_t size = fileSize(f_, name_);
-    uint64_t used = (size + kMemoBlock - 1) / kMemoBlock;
-    if (used < 1) used = 1;
-    if (next < used) next = static_cast<uint32_t>(used);
-    return next;
+    return h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<uint32_t>(h[3]) << 24);
+}
+
+uint32_t MemoFile::nextFree() const {
+    // New texts go at the end of the file: a header pointing inside used
+    // blocks is not trusted, and one past the end was refused at the open.
+    uint64_t used = (fileSize(f_, name_) + kMemoBlock - 1) / kMemoBlock;
+    if (used > 0xFFFFFFFFull) throwCorrupt(name_);
+    return static_cast<uint32_t>(used < 1 ? 1 : used);
 }
 
 uint32_t MemoFile::write(std::string_view cText, uint32_t nOld) {

@@ -10,6 +10,8 @@
 namespace dorvan {
 
 constexpr uint32_t kMemoBlock = 512;
+// The longest text: the longest string a program can hold.
+constexpr size_t kMemoMax = 65535;
 
 class MemoFile {
 public:
@@ -32,6 +34,8 @@ public:
     static void finish(std::string& image);
 
 private:
+    friend class MemoScan;
+    uint32_t headerNext() const;
     uint32_t nextFree() const;
     FileHandle f_;
     mutable ReadCache cache_{1 << 18};

@@ -1,6 +1,9 @@
 #include "runtime/tables/table.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -44,6 +47,31 @@ uint32_t memoBlockOf(std::string_view raw) {
     return any ? static_cast<uint32_t>(v) : 0;
 }
 
+// Bytes after the counted records (an append cut short before it counted
+// its record) would be one more record to another reader: they go, and the
+// end-of-file mark stands right after the last record.
+void cutTrailingBytes(const FileHandle& f, const std::string& name, const DbfHeader& h) {
+    const uint64_t end = h.headerLen + static_cast<uint64_t>(h.count) * h.recordLen;
+    const uint64_t size = fileSize(f, name);
+    if (size <= end) return;
+    char mark = 0;
+    readAt(f, name, end, &mark, 1);
+    if (size == end + 1 && mark == '\x1A') return;
+    if (::ftruncate(f.fd(), static_cast<off_t>(end)) != 0)
+        throwWriteError(name, dosErrorFromErrno(errno));
+    writeAt(f, name, end, "\x1A", 1);
+    syncFile(f, name);
+}
+
+// Only the last path component can carry the extension: a folder such as
+// ~/.local must not count as one.
+std::string withDefaultExt(const std::string& cFile, const char* cExt) {
+    auto slash = cFile.find_last_of('/');
+    auto dot = cFile.find_last_of('.');
+    bool has = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return has ? cFile : cFile + cExt;
+}
+
 }  // namespace
 
 std::string resolveTableFile(const std::string& cName, const std::string& cExt) {
@@ -68,7 +96,10 @@ void Table::open(const std::string& cFile, bool lShared, bool lReadOnly) {
     std::string name = baseName(path);
     FileHandle f = openTableFile(path, lReadOnly, lShared ? LockKind::Shared : LockKind::Exclusive);
     DbfHeader h = readDbfHeader(f, name);
-    if (!lShared && !lReadOnly) removeStaleReplacements(path);
+    if (!lShared && !lReadOnly) {
+        removeStaleReplacements(path);
+        cutTrailingBytes(f, name, h);
+    }
     MemoFile memo;
     if (h.hasMemo()) {
         auto dot = path.find_last_of('.');
@@ -89,7 +120,7 @@ void Table::open(const std::string& cFile, bool lShared, bool lReadOnly) {
 }
 
 void Table::create(const std::string& cFile, std::vector<FieldInfo> aStruct) {
-    std::string path = cFile.find('.') == std::string::npos ? cFile + ".DBF" : cFile;
+    std::string path = withDefaultExt(cFile, ".DBF");
     DbfHeader h = makeDbfHeader(std::move(aStruct), baseName(path));
     stampToday(h);
     if (h.hasMemo()) {
@@ -409,7 +440,7 @@ void Table::setIndex(const std::string& cFile) {
 
 void Table::createIndex(const std::string& cFile, const std::string& cExpr) {
     requireWritable();
-    std::string path = cFile.find('.') == std::string::npos ? cFile + ".NTX" : cFile;
+    std::string path = withDefaultExt(cFile, ".NTX");
     Index ix;
     ix.path = path;
     ix.name = baseName(path);
@@ -468,7 +499,7 @@ void Table::keyChanged(const std::string& oldRecord) {
 
 // --- navigation ------------------------------------------------------------------
 
-void Table::settle(size_t ordinal) {
+void Table::place(size_t ordinal) {
     if (ordinal >= orderSize()) {
         pos_ = orderSize();
         recno_ = header_.count + 1;
@@ -479,6 +510,27 @@ void Table::settle(size_t ordinal) {
         eof_ = false;
     }
     load();
+}
+
+bool Table::keyStale() const {
+    if (!index_ || eof_ || pos_ >= index_->entries.size()) return false;
+    const IndexEntry& e = index_->entries[pos_];
+    return e.recno == recno_ && index_->expr.eval(rec_) != e.key;
+}
+
+void Table::rebuildIndex() {
+    // The record read through the index does not carry the key the index
+    // gives it: the index is stale, and the table is the truth.
+    buildEntries(*index_);
+    saveIndex();
+}
+
+void Table::settle(size_t ordinal) {
+    place(ordinal);
+    if (keyStale()) {
+        rebuildIndex();
+        place(ordinal);
+    }
 }
 
 void Table::goTop() {
@@ -498,11 +550,14 @@ void Table::goTo(long nRecord) {
         return;
     }
     if (index_) {
-        size_t p = posOf(static_cast<uint32_t>(nRecord));
-        pos_ = p;
-        recno_ = static_cast<uint32_t>(nRecord);
-        eof_ = false;
-        load();
+        for (int pass = 0; pass < 2; ++pass) {
+            pos_ = posOf(static_cast<uint32_t>(nRecord));
+            recno_ = static_cast<uint32_t>(nRecord);
+            eof_ = false;
+            load();
+            if (pass > 0 || !keyStale()) break;
+            rebuildIndex();
+        }
     } else {
         settle(static_cast<size_t>(nRecord - 1));
     }
@@ -519,19 +574,24 @@ void Table::skip(long nRecords) {
         eof_ = bof_ = true;
         return;
     }
-    long long target = static_cast<long long>(pos_) + nRecords;
-    if (nRecords > 0) {
-        bof_ = false;
-        settle(target >= static_cast<long long>(orderSize()) ? orderSize()
-                                                             : static_cast<size_t>(target));
-    } else {
-        if (target < 0) {
-            settle(0);
+    const uint32_t from = recno_;
+    for (int pass = 0; pass < 2; ++pass) {
+        long long target = static_cast<long long>(pos_) + nRecords;
+        if (nRecords > 0) {
+            bof_ = false;
+            place(target >= static_cast<long long>(orderSize()) ? orderSize()
+                                                                : static_cast<size_t>(target));
+        } else if (target < 0) {
+            place(0);
             bof_ = true;
         } else {
-            settle(static_cast<size_t>(target));
+            place(static_cast<size_t>(target));
             bof_ = false;
         }
+        if (pass > 0 || !keyStale()) break;
+        // Move again from the same record in the rebuilt order.
+        rebuildIndex();
+        pos_ = from <= header_.count ? posOf(from) : orderSize();
     }
 }
 

@@ -73,6 +73,7 @@ public:
     void pack();
 
 private:
+    friend class MemoScan;
     struct IndexEntry {
         std::string sort;  // collation sort key
         std::string key;   // the key bytes as stored
@@ -100,6 +101,9 @@ private:
     std::string encodeIndex(const std::vector<IndexEntry>& entries, uint16_t version) const;
     size_t posOf(uint32_t recno) const;
     void settle(size_t ordinal);  // go to the ordinal'th record of the order
+    void place(size_t ordinal);   // the same, trusting the index
+    bool keyStale() const;        // the current record's key is not the index's
+    void rebuildIndex();
     void keyChanged(const std::string& oldRecord);
     size_t orderSize() const { return header_.count; }
 

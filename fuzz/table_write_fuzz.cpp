@@ -1,0 +1,11 @@
+// Fuzz target for the writers: put, delete, append, pack and reopen on
+// hostile tables (input: table_harness.hpp).
+#include "fuzz_folder.hpp"
+#include "table_harness.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string dir = dorvan::fuzzcase::folder();
+    dorvan::fuzzcase::unpack(dir, data, size);
+    dorvan::fuzzcase::writeCase(dir);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a clean copy of the tracked files (no build
+# folders, nothing untracked) and checks it with lintian.
+# usage: make-deb.sh OUTDIR   -> OUTDIR/dorvan_<version>_<arch>.deb
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+work=$(mktemp -d "${TMPDIR:-/tmp}/dorvan-deb-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+tree="$work/dorvan-$version"
+mkdir -p "$tree"
+# The tracked files as they stand in the working tree.
+(cd "$src" && git ls-files -z | while IFS= read -r -d '' f; do
+    [ -e "$f" ] && printf '%s\0' "$f"
+done | tar --null -T - -cf -) | tar -xf - -C "$tree"
+if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=${JOBS:-$(nproc)}" \
+        dpkg-buildpackage -b -us -uc >"$work/build.log" 2>&1); then
+    tail -n 40 "$work/build.log"
+    echo "make-deb: dpkg-buildpackage failed" >&2
+    exit 1
+fi
+deb="dorvan_${version}_${arch}.deb"
+cp "$work/$deb" "$out/$deb"
+lintian --fail-on error "$out/$deb"
+echo "$out/$deb"

@@ -1,0 +1,302 @@
+#include "help/course_cli.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "help/help.hpp"
+#include "help/topic_search.hpp"
+#include "runtime/codepage/codepage.hpp"
+#include "runtime/codepage/fold.hpp"
+#include "runtime/console/console.hpp"
+#include "runtime/console/text_out.hpp"
+#include "runtime/tables/data_dir.hpp"
+#include "runtime/tables/table.hpp"
+#include "runtime/tables/table_error.hpp"
+#include "runtime/tables/tables.hpp"
+
+namespace dorvan {
+
+namespace {
+
+// The subjects in the order of the menu.
+const std::vector<std::string>& courseTables() {
+    static const std::vector<std::string> names = {"HELPCLIP", "OOPS",     "GET",     "ERROR",
+                                                   "TBROWSE",  "REDLOCAL", "FIVEWIN", "COMANDOS",
+                                                   "FUNCIONS", "DORVAN"};
+    return names;
+}
+
+struct Request {
+    enum Kind { Topic, Search, Titles } kind = Titles;
+    std::string text;  // code page bytes
+    std::optional<std::string> table;
+};
+
+// Output gathered and written 64 KB at a time.
+class Out {
+public:
+    explicit Out(std::FILE* f) : f_(f) {}
+    ~Out() { flush(); }
+    Out& operator<<(std::string_view s) {
+        buf_ += s;
+        if (buf_.size() > (1 << 16)) flush();
+        return *this;
+    }
+    void flush() {
+        if (!buf_.empty()) std::fwrite(buf_.data(), 1, buf_.size(), f_);
+        buf_.clear();
+        std::fflush(f_);
+    }
+
+private:
+    std::FILE* f_;
+    std::string buf_;
+};
+
+// Arguments arrive in the locale's encoding; the tables hold code page 850.
+std::string argBytes(const char* a) {
+    if (auto b = utf8ToCp850(a)) return *b;
+    return a;  // not UTF-8: taken byte for byte
+}
+
+// A help table open for reading, with its fields.
+struct Subject {
+    std::string name;
+    Table table;
+    int title = -1, text = -1;
+};
+
+// Opens the subjects asked for: the named table, or every course table
+// that is there. Failures are written to standard error.
+bool openSubjects(const Request& r, std::vector<std::unique_ptr<Subject>>& out) {
+    std::vector<std::string> names = r.table ? std::vector<std::string>{*r.table} : courseTables();
+    for (const auto& n : names) {
+        auto s = std::make_unique<Subject>();
+        s->name = n;
+        std::string file = resolveTableFile(dataTablePath(n), ".DBF");
+        if (!r.table && !fileExists(file)) continue;
+        try {
+            s->table.open(file, true, true);
+        } catch (const TableError& e) {
+            std::fprintf(stderr, "dorvan: %s: %s\n", n.c_str(), e.info.description.c_str());
+            return false;
+        }
+        s->title = s->table.fieldPos("TITULO");
+        s->text = s->table.fieldPos("TEXTO");
+        if (s->title < 0 || s->text < 0) {
+            std::fprintf(stderr, "dorvan: %s: no es una tabla de ayuda (sin TITULO o TEXTO)\n",
+                         n.c_str());
+            return false;
+        }
+        out.push_back(std::move(s));
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "dorvan: no hay tablas del curso en este directorio\n");
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> titlesOf(Subject& s) {
+    std::vector<std::string> titles;
+    for (uint32_t r = 1; r <= s.table.lastRec(); ++r) {
+        s.table.goTo(r);
+        titles.push_back(RTRIM(s.table.getText(s.title)));
+    }
+    return titles;
+}
+
+// A topic's lines, split as the viewer splits them.
+std::vector<std::string> linesOf(const std::string& cHardText) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t cr = cHardText.find('\r', start);
+        if (cr == std::string::npos) break;
+        lines.push_back(cHardText.substr(start, cr - start));
+        start = std::min(cr + 2, cHardText.size());
+    }
+    lines.push_back(cHardText.substr(start));
+    return lines;
+}
+
+// A line without its markup, in the run colours when the output has them.
+std::string renderLine(const std::string& cLine, const TextOut& out) {
+    std::string plain = hlpPlainLine(cLine);
+    if (!out.colours()) return out.text(plain);
+    std::string shown, r;
+    bool inRun = false;
+    for (size_t i = 0; i < cLine.size(); ++i) {
+        char c = cLine[i], n = i + 1 < cLine.size() ? cLine[i + 1] : '\0';
+        if (c == '^' && n >= '1' && n <= '9') {
+            r += out.colour(COLORATTR(hlpRunColour(n)));
+            inRun = true;
+            ++i;
+        } else if (c == '^' && (n == 'Z' || n == 'z')) {
+            if (inRun) r += out.plain();
+            inRun = false;
+            ++i;
+        } else {
+            shown += c;
+            r += out.text(std::string_view(&cLine[i], 1));
+        }
+    }
+    if (inRun) r += out.plain();
+    // Codes that only the removal in order makes: the plain text then.
+    return shown == plain ? r : out.text(plain);
+}
+
+// How far a title is from a name: 0 when it holds the name, else the fewest
+// edits that turn the name into a beginning of the title.
+size_t distance(const std::string& cName, const std::string& cTitle) {
+    if (cTitle.find(cName) != std::string::npos) return 0;
+    const size_t n = cName.size(), m = cTitle.size();
+    std::vector<size_t> prev(m + 1), cur(m + 1);
+    for (size_t j = 0; j <= m; ++j) prev[j] = j;
+    for (size_t i = 1; i <= n; ++i) {
+        cur[0] = i;
+        for (size_t j = 1; j <= m; ++j)
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1,
+                               prev[j - 1] + (cName[i - 1] == cTitle[j - 1] ? 0 : 1)});
+        std::swap(prev, cur);
+    }
+    return *std::min_element(prev.begin(), prev.end());
+}
+
+int showTopic(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects) {
+    const std::string want = cp850Fold(ALLTRIM(r.text));
+    struct Near {
+        size_t dist;
+        size_t order;
+        std::string label;
+    };
+    std::vector<Near> near;
+    size_t order = 0;
+    for (auto& s : subjects) {
+        std::vector<std::string> titles = titlesOf(*s);
+        int found = 0;
+        for (size_t i = 0; i < titles.size() && !found; ++i) {
+            std::string t = cp850Fold(LTRIM(titles[i]));
+            if (t == want) found = static_cast<int>(i) + 1;  // the very title first
+        }
+        for (size_t i = 0; i < titles.size() && !found; ++i)
+            if (cp850Fold(LTRIM(titles[i])).compare(0, want.size(), want) == 0)
+                found = static_cast<int>(i) + 1;
+        if (found) {
+            s->table.goTo(found);
+            TextOut out(isatty(STDOUT_FILENO) == 1);
+            Out o(stdout);
+            for (const auto& line : linesOf(HARDCR(s->table.getText(s->text))))
+                o << renderLine(line, out) << "\n";
+            return 0;
+        }
+        for (const auto& t : titles) {
+            size_t d = distance(want, cp850Fold(LTRIM(t)));
+            if (d <= std::max<size_t>(2, want.size() / 3))
+                near.push_back({d, order, s->name + ": " + t});
+            ++order;
+        }
+    }
+    TextOut err(false);
+    std::string msg = "dorvan: no hay ningún tema que empiece por \"";
+    std::fprintf(stderr, "%s%s\"\n", err.text(CP850(msg)).c_str(),
+                 err.text(ALLTRIM(r.text)).c_str());
+    std::stable_sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
+        return a.dist != b.dist ? a.dist < b.dist : a.order < b.order;
+    });
+    if (near.size() > 10) near.resize(10);
+    if (!near.empty()) {
+        std::fprintf(stderr, "%s\n", err.text(CP850("temas parecidos:")).c_str());
+        for (const auto& n : near) std::fprintf(stderr, "  %s\n", err.text(n.label).c_str());
+    }
+    return 1;
+}
+
+int searchTopics(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects) {
+    TextFinder finder = smartFinder(r.text);
+    TextOut out(false);
+    Out o(stdout);
+    long lines = 0;
+    MemoScan scan;
+    for (auto& s : subjects) {
+        try {
+            findTopics(
+                s->table, s->text, 1, s->table.lastRec(), r.text, finder,
+                [&](uint32_t rec, const std::string& text) {
+                    std::string head;
+                    // From hit to hit, each line that holds one, once.
+                    for (size_t at = finder.find(text); at != TextFinder::npos;) {
+                        size_t start = text.rfind('\r', at);
+                        start = start == std::string::npos ? 0 : start + 2;
+                        size_t end = std::min(text.find('\r', start), text.size());
+                        if (at + finder.size() <= end) {
+                            if (head.empty()) {
+                                s->table.goTo(rec);
+                                head = out.text(s->name + ": " + RTRIM(s->table.getText(s->title)) +
+                                                ": ");
+                            }
+                            o << head << out.text(hlpPlainLine(text.substr(start, end - start)))
+                              << "\n";
+                            ++lines;
+                        }
+                        if (end >= text.size()) break;
+                        at = finder.find(text, end + 2 > text.size() ? text.size() : end + 2);
+                    }
+                    return false;
+                },
+                &scan);
+        } catch (const TableError& e) {
+            o.flush();
+            std::fprintf(stderr, "dorvan: %s: %s\n", s->name.c_str(), e.info.description.c_str());
+            return 1;
+        }
+    }
+    return lines > 0 ? 0 : 1;
+}
+
+int listTitles(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects) {
+    TextOut out(false);
+    Out o(stdout);
+    for (auto& s : subjects)
+        for (const auto& t : titlesOf(*s)) o << out.text(r.table ? t : s->name + ": " + t) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int courseAnswer(CourseAsk eAsk, const std::string& cText,
+                 const std::optional<std::string>& cTable) {
+    Request r;
+    r.kind = eAsk == CourseAsk::Topic    ? Request::Topic
+             : eAsk == CourseAsk::Search ? Request::Search
+                                         : Request::Titles;
+    r.text = argBytes(cText.c_str());
+    r.table = cTable;
+    std::vector<std::unique_ptr<Subject>> subjects;
+    try {
+        if (!openSubjects(r, subjects)) return 1;
+        switch (r.kind) {
+            case Request::Topic:
+                return showTopic(r, subjects);
+            case Request::Search:
+                return searchTopics(r, subjects);
+            case Request::Titles:
+                return listTitles(r, subjects);
+        }
+    } catch (const TableError& e) {
+        std::fprintf(stderr, "dorvan: %s: %s\n", e.info.operation.c_str(),
+                     e.info.description.c_str());
+        return 1;
+    }
+    return 1;
+}
+
+}  // namespace dorvan

@@ -1,0 +1,22 @@
+#pragma once
+// What the command line asks of parts that live outside the shell: the
+// window display, and the course served on standard output without a
+// screen. Each returns the process's exit code or a display.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/display/display.hpp"
+
+namespace dorvan {
+
+// --ventana, DORVAN_DISPLAY=window; nullptr and error when there is none.
+std::unique_ptr<Display> openWindowDisplay(std::string& error);
+// --tema NOMBRE [--tabla TABLA]
+int courseTopic(const std::string& cName, const std::optional<std::string>& cTable);
+// --buscar TEXTO [--tabla TABLA]
+int courseSearch(const std::string& cText, const std::optional<std::string>& cTable);
+// --temas [--tabla TABLA]
+int courseTitles(const std::optional<std::string>& cTable);
+
+}  // namespace dorvan

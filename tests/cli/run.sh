@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# One check of --tema, --buscar and --temas on the built tables.
+# Usage: run.sh CHECK PATH/TO/dorvan BUILT_DATA SOURCE_DATA
+set -u
+check=$1
+bin=$(readlink -f "$2")
+data=$(readlink -f "$3")
+src=$(readlink -f "$4")
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$data" || exit 1
+
+fail() {
+    echo "FAIL [$check]: $*"
+    exit 1
+}
+# Runs the program with its output in files; the exit code in $rc.
+run() {
+    "$bin" "$@" >"$work/out" 2>"$work/err" </dev/null
+    rc=$?
+}
+expect_rc() { [ "$rc" = "$1" ] || fail "exit code $rc, wanted $1 (stderr: $(cat "$work/err"))"; }
+
+# The titles of a subject as its source gives them.
+source_titles() {
+    cat $(ls -d "$src/help/$1".txt "$src/help/$1"/*.txt 2>/dev/null | LC_ALL=C sort) |
+        sed -n 's/^@topic //p'
+}
+# A topic's text as its source gives it, without markup and trailing blank lines.
+source_text() {
+    cat $(ls -d "$src/help/$1".txt "$src/help/$1"/*.txt 2>/dev/null | LC_ALL=C sort) |
+        awk -v t="$2" '
+            /^@topic / { on = (substr($0, 8) == t); first = 1; next }
+            on && first && /^@see / { first = 0; next }
+            on { first = 0; sub(/^@@/, "@"); print }' |
+        sed 's/\^[1-9Zz]//g' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+}
+
+case $check in
+titles)
+    for t in FUNCIONS COMANDOS HELPCLIP; do
+        run --temas --tabla "$(echo $t | tr A-Z a-z)"
+        expect_rc 0
+        diff <(source_titles $t) "$work/out" >/dev/null || fail "titles of $t differ from the source"
+    done
+    run --temas
+    expect_rc 0
+    all=$(wc -l <"$work/out")
+    want=0
+    for t in HELPCLIP OOPS GET ERROR TBROWSE REDLOCAL FIVEWIN COMANDOS FUNCIONS DORVAN; do
+        want=$((want + $(source_titles $t | wc -l)))
+    done
+    [ "$all" = "$want" ] || fail "--temas gave $all titles, the sources have $want"
+    head -n 1 "$work/out" | grep -q '^HELPCLIP: ' || fail "the first subject is not HELPCLIP"
+    tail -n 1 "$work/out" | grep -q '^DORVAN: ' || fail "the last subject is not DORVAN"
+    ;;
+topic)
+    # Case and accents aside, and the first topic that begins with the name.
+    title=$(source_titles FUNCIONS | grep '^ACHOICE()')
+    for name in achoice ACHOICE "AChoice()"; do
+        run --tema "$name" --tabla FUNCIONS
+        expect_rc 0
+        diff <(source_text FUNCIONS "$title") "$work/out" >/dev/null ||
+            fail "--tema $name is not the text of '$title'"
+    done
+    grep -q $'\e' "$work/out" && fail "colour codes sent to a pipe"
+    # Without a table: the first subject in menu order that has it.
+    first=$(source_titles HELPCLIP | head -n 1)
+    run --tema "$(echo "$first" | cut -c1-6 | tr 'a-zó' 'A-ZO')"
+    expect_rc 0
+    diff <(source_text HELPCLIP "$first") "$work/out" >/dev/null || fail "not HELPCLIP's first topic"
+    # An accented title found without its accents.
+    acc=$(source_titles FUNCIONS | grep -m1 '^[A-Z]*() [^ ]*[áéíóú]')
+    word=$(echo "$acc" | cut -d' ' -f1-2 | sed 'y/áéíóú/aeiou/')
+    run --tema "$word" --tabla FUNCIONS
+    expect_rc 0
+    diff <(source_text FUNCIONS "$acc") "$work/out" >/dev/null || fail "'$word' did not find '$acc'"
+    ;;
+topic_colours)
+    # On a terminal the runs come in the terminal's colours.
+    command -v script >/dev/null || { echo "no script(1): skipped"; exit 0; }
+    script -qec "'$bin' --tema achoice --tabla FUNCIONS" /dev/null </dev/null >"$work/tty"
+    grep -q $'\e\\[0;97;44m ACHOICE() \e\\[0m' "$work/tty" ||
+        fail "the heading is not bright white on blue: $(head -c 200 "$work/tty" | od -c | head -5)"
+    ;;
+topic_missing)
+    run --tema dbedti
+    expect_rc 1
+    [ -s "$work/out" ] && fail "output for a missing topic"
+    head -n 1 "$work/err" | grep -q 'dbedti' || fail "the error does not name the topic"
+    grep -q '^  FUNCIONS: DBEDIT() ' "$work/err" || fail "DBEDIT() not among the near titles"
+    near=$(grep -c '^  ' "$work/err")
+    [ "$near" -le 10 ] || fail "$near near titles"
+    run --tema set --tabla FUNCIONS
+    expect_rc 0
+    run --tema "zzzz qqqq"
+    expect_rc 1
+    grep -q '^  ' "$work/err" && fail "near titles for a name like no title"
+    run --temas --tabla NOHAY
+    expect_rc 1
+    grep -q NOHAY "$work/err" || fail "the missing table is not named"
+    run --temas --tabla TECLAS
+    expect_rc 1
+    ;;
+search)
+    run --buscar STATIC
+    expect_rc 0
+    n=$(wc -l <"$work/out")
+    [ "$n" -gt 5 ] || fail "only $n lines hold STATIC"
+    # Every line: table, title, the line; and each holds the text exactly.
+    while IFS= read -r l; do
+        case "$l" in
+        HELPCLIP:* | OOPS:* | GET:* | ERROR:* | TBROWSE:* | REDLOCAL:* | FIVEWIN:* | COMANDOS:* | FUNCIONS:* | DORVAN:*) ;;
+        *) fail "line without its table: $l" ;;
+        esac
+        echo "$l" | grep -q STATIC || fail "line without STATIC: $l"
+        echo "$l" | grep -q '\^[1-9Zz]' && fail "markup left in: $l"
+    done <"$work/out"
+    # As many as the sources hold, subject by subject.
+    want=0
+    for t in HELPCLIP OOPS GET ERROR TBROWSE REDLOCAL FIVEWIN COMANDOS FUNCIONS DORVAN; do
+        want=$((want + $(cat $(ls -d "$src/help/$t".txt "$src/help/$t"/*.txt 2>/dev/null) |
+            grep -v '^@topic \|^@see ' | grep -c STATIC)))
+    done
+    [ "$n" = "$want" ] || fail "$n lines, the sources hold $want"
+    run --buscar zzzqqqzzz
+    expect_rc 1
+    [ -s "$work/out" ] && fail "output when nothing is found"
+    run --buscar "DBEDIT(" --tabla FUNCIONS
+    expect_rc 0
+    grep -qv '^FUNCIONS: ' "$work/out" && fail "lines from another table"
+    ;;
+search_case)
+    # Without capitals: case and accents aside, but ñ is not n.
+    run --buscar variable --tabla HELPCLIP
+    expect_rc 0
+    lower=$(wc -l <"$work/out")
+    run --buscar VARIABLE --tabla HELPCLIP
+    upper=$(wc -l <"$work/out")
+    grep -v VARIABLE "$work/out" | grep -q . && fail "VARIABLE matched other spellings"
+    want=$(grep -v '^@topic \|^@see ' "$src/help/HELPCLIP.txt" | grep -ci variable)
+    wantUpper=$(grep -v '^@topic \|^@see ' "$src/help/HELPCLIP.txt" | grep -c VARIABLE)
+    [ "$lower" = "$want" ] || fail "variable: $lower lines, the source has $want"
+    [ "$upper" = "$wantUpper" ] || fail "VARIABLE: $upper lines, the source has $wantUpper"
+    [ "$lower" -gt "$upper" ] || fail "variable found no more than VARIABLE ($lower, $upper)"
+    run --buscar funcion --tabla HELPCLIP
+    a=$(wc -l <"$work/out")
+    wantf=$(grep -v '^@topic \|^@see ' "$src/help/HELPCLIP.txt" | sed 'y/ÁÉÍÓÚáéíóú/aeiouaeiou/' | grep -ci funcion)
+    [ "$a" = "$wantf" ] || fail "funcion: $a lines, the source has $wantf"
+    grep -q 'función' "$work/out" || fail "funcion did not find función"
+    # ñ is a letter of its own: "año" finds "AÑO", "ano" finds neither.
+    run --buscar año
+    expect_rc 0
+    nye=$(wc -l <"$work/out")
+    [ "$nye" = "$(cat "$src"/help/*.txt "$src"/help/*/*.txt | grep -v '^@topic \|^@see ' | grep -ci 'año')" ] ||
+        fail "año: $nye lines"
+    run --buscar ano
+    grep -i 'año' "$work/out" | grep -vqi 'ano' && fail "ano found año"
+    ;;
+locale)
+    # Another locale than UTF-8: plain ASCII.
+    LC_ALL=C "$bin" --tema achoice --tabla FUNCIONS >"$work/out" 2>"$work/err"
+    [ $? = 0 ] || fail "exit code under LC_ALL=C"
+    LC_ALL=C grep -q '[^ -~]' "$work/out" && fail "bytes beyond ASCII under LC_ALL=C"
+    grep -q 'vacia o un elemento' "$work/out" || fail "accented letters lost: $(grep -m1 'o un elemento' "$work/out")"
+    run --tema achoice --tabla FUNCIONS
+    iconv -f UTF-8 -t UTF-8 "$work/out" >/dev/null || fail "not UTF-8 in a UTF-8 locale"
+    grep -q 'vacía o un elemento' "$work/out" || fail "no accents in UTF-8"
+    ;;
+usage)
+    for args in "--tema" "--buscar" "--tema x --buscar y" "--tema x --tabla" "--temas --nada"; do
+        # shellcheck disable=SC2086
+        run $args
+        expect_rc 2
+        [ "$(wc -l <"$work/err")" = 1 ] && grep -q '^dorvan: ' "$work/err" ||
+            fail "not one line on standard error for '$args'"
+    done
+    ;;
+*)
+    fail "unknown check"
+    ;;
+esac
+echo "ok [$check]"
