@@ -39,6 +39,8 @@ public:
 
     void present(const Frame& frame) override;
     bool waitEvent(InputEvent& ev, double timeoutSecs) override;
+    bool waitUntil(InputEvent& ev, double deadline) override;
+    double nextSecond() override;
     // Only with replaced glyphs shown as Unicode block characters.
     bool isVGA() const override;
     bool hasMouse() const override;

@@ -40,6 +40,7 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
     }
     WallTime wallNow() override;
+    double nextSecond() override;
     int videoMode() const override { return 3; }
     void shutdown() override;
     uint64_t framesShown() const { return frames_; }
@@ -145,6 +146,13 @@ WallTime WindowDisplay::wallNow() {
     localtime_r(&t, &tm);
     return WallTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                     tm.tm_hour,        tm.tm_min,     std::min(tm.tm_sec, 59)};
+}
+
+double WindowDisplay::nextSecond() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    // A millisecond past the boundary, so the time read then is the new one.
+    return monotonic() + (1e9 - static_cast<double>(ts.tv_nsec)) / 1e9 + 0.001;
 }
 
 void WindowDisplay::present(const Frame& frame) {
