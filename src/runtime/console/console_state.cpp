@@ -105,7 +105,8 @@ void Console::present() {
         }
         const bool cursorSame = p.cursorVisible == f.cursorVisible &&
                                 (!f.cursorVisible || (p.cursorRow == f.cursorRow &&
-                                                      p.cursorCol == f.cursorCol));
+                                                      p.cursorCol == f.cursorCol &&
+                                                      p.cursorShape == f.cursorShape));
         if (bottom < 0 && cursorSame) {
             // Nothing the display shows has changed: nothing to render.
             dirty = false;
@@ -125,6 +126,7 @@ void Console::present() {
     p.cursorRow = f.cursorRow;
     p.cursorCol = f.cursorCol;
     p.cursorVisible = f.cursorVisible;
+    p.cursorShape = f.cursorShape;
     p.blink = f.blink;
     p.pointerRow = f.pointerRow;
     p.pointerCol = f.pointerCol;
