@@ -54,6 +54,7 @@ void idleRun(const char* what, double secs) {
     MSKEYWAIT(secs, [] {
         DEVPOS(0, 70);
         DEVOUT(TIME(), "W+/B");
+        WAKEONTICK();  // as the title bar's clock
     });
     const double wall = since(t0), cpu = cpuSeconds() - cpu0;
     const uint64_t frames = windowFramesShown(con.display()) - frames0;
