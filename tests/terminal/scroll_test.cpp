@@ -177,7 +177,9 @@ TEST_P(Scrolling, MovedBlocksAndChangesAroundThemShowTheFrame) {
             EXPECT_GT(vt.scrolls(), 0) << "step " << i;
             EXPECT_LT(out.size() * 2, plainOut.size()) << "step " << i;
         }
-        if (!canScroll(way.seq)) EXPECT_EQ(vt.scrolls(), 0);
+        if (!canScroll(way.seq)) {
+            EXPECT_EQ(vt.scrolls(), 0);
+        }
         if (HasFailure()) FAIL() << way.name << " step " << i;
     }
 }
@@ -275,8 +277,9 @@ TEST(ScrollPlaces, LargerTerminals) {
             for (int row = 0; row < p.height; ++row)
                 for (int col = 0; col < p.width; ++col)
                     if (row < originRow || row >= originRow + kRows || col < originCol ||
-                        col >= originCol + kCols)
+                        col >= originCol + kCols) {
                         ASSERT_EQ(vt.at(row, col).ch, U' ') << row << "," << col;
+                    }
             const int before = vt.scrolls();
             vt.feed("\x1b[" + std::to_string(p.height) + ";1H\n");
             EXPECT_EQ(vt.scrolls(), before + 1);
