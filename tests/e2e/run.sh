@@ -24,9 +24,10 @@ trap cleanup EXIT
 . "$(dirname "$0")/../support/tmux.sh"
 
 # Starts a shell command in a fresh pane; the pane stays after it ends.
-# Without tables of its own in the folder, the built ones are named.
+# Without tables of its own in the folder, the built ones are named. No
+# graphical session: without a terminal the program would open a window.
 start() {
-    new_pane "$work" "export LC_ALL=C.UTF-8; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1"
+    new_pane "$work" "export LC_ALL=C.UTF-8; unset DISPLAY WAYLAND_DISPLAY; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1"
 }
 
 case $check in

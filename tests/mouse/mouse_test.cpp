@@ -4,23 +4,16 @@
 
 #include <memory>
 
+#include "../support/headless_fixture.hpp"
 #include "mouse/keywait.hpp"
 #include "runtime/console/console_state.hpp"
-#include "runtime/display/headless.hpp"
 
 namespace dorvan {
 namespace {
 
-class MouseTest : public ::testing::Test {
+class MouseTest : public HeadlessTest {
 protected:
-    void SetUp() override { start(); }
-    void start(HeadlessDisplay::Options o = {}) {
-        auto d = std::make_unique<HeadlessDisplay>(o);
-        hd = d.get();
-        Console::get().attach(std::move(d));
-    }
     MouseDriver& drv() { return Console::get().mouse; }
-    HeadlessDisplay* hd = nullptr;
 };
 
 TEST_F(MouseTest, DriverServices) {
@@ -142,10 +135,14 @@ TEST_F(MouseTest, TimeLimitOnTheVirtualClock) {
     EXPECT_GE(hd->now(), 0.1 - 1e-9);
     EXPECT_LT(hd->now(), 0.1 + 1e-6);  // the last pass waits only what is left
     EXPECT_GE(idle, 1);
-    // The idle block runs several times a second.
+    // The idle block runs again only when it asked to.
     idle = 0;
     EXPECT_EQ(MSKEYWAIT(1.0, [&] { ++idle; }), 0);
+    EXPECT_EQ(idle, 1);
+    idle = 0;
+    EXPECT_EQ(MSKEYWAIT(1.0, [&] { ++idle, WAKEWITHIN(0.1); }), 0);
     EXPECT_GE(idle, 10);
+    EXPECT_LE(idle, 11);
     EXPECT_EQ(MSKEYWAIT(), 'k');
 }
 

@@ -22,6 +22,8 @@ inline std::ostream& operator<<(std::ostream& os, const InputEvent& ev) {
             return os << "refused character";
         case InputEvent::Type::Resize:
             return os << "resize";
+        case InputEvent::Type::Close:
+            return os << "window closed";
     }
     return os;
 }

@@ -49,6 +49,10 @@ void HeadlessDisplay::setTime(WallTime t) {
     wallFrac_ = now_ - std::floor(now_);
 }
 
+double HeadlessDisplay::nextSecond() {
+    return std::floor(now_ - wallFrac_ + 1e-9) + 1 + wallFrac_;
+}
+
 WallTime HeadlessDisplay::wallNow() {
     long long s = wallBase_ + static_cast<long long>(std::floor(now_ - wallFrac_ + 1e-9));
     long long days = s >= 0 ? s / 86400 : (s - 86399) / 86400;
@@ -132,6 +136,12 @@ HeadlessDisplay& HeadlessDisplay::click(int row, int col) {
     press(row, col, 1);
     pendingAfter_ = 0;
     return release(row, col);
+}
+
+HeadlessDisplay& HeadlessDisplay::close() {
+    Item it;
+    it.ev.type = InputEvent::Type::Close;
+    return add(std::move(it));
 }
 
 HeadlessDisplay& HeadlessDisplay::check(std::function<void(const Frame&)> fn) {

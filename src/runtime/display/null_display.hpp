@@ -11,6 +11,7 @@ class NullDisplay : public Display {
 public:
     void present(const Frame&) override {}
     bool waitEvent(InputEvent& ev, double timeoutSecs) override;
+    double nextSecond() override { return now_ + 1; }
     bool isVGA() const override { return true; }
     bool hasMouse() const override { return false; }
     void tone(double, double) override {}

@@ -20,11 +20,13 @@
 #include <mutex>
 #include <vector>
 
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/display/term_info.hpp"
 #include "runtime/display/wall_clock.hpp"
 #include "runtime/display/term_keys.hpp"
 #include "runtime/display/term_palette.hpp"
 #include "runtime/display/term_render.hpp"
+#include "runtime/display/term_scroll.hpp"
 
 namespace dorvan {
 
@@ -70,6 +72,21 @@ bool startsWith(const std::string& s, const char* prefix) {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// Codes 200-211 as the block characters nearest their replaced glyphs, or
+// as their own characters while they are not replaced.
+void showReplacedGlyphs(TermRenderer& r, const GlyphSet* g) {
+    static const std::array<std::string, 256> kOwn = glyphBytes(Charset::Utf8);
+    for (int i = 0; i < 12; ++i) {
+        std::string bytes;
+        if (g && g->loaded[i]) {
+            appendUtf8(bytes, nearestBlockCharacter(g->bitmap[i]));
+        } else {
+            bytes = kOwn[200 + i];
+        }
+        r.setGlyph(static_cast<uint8_t>(200 + i), std::move(bytes));
+    }
+}
+
 }  // namespace
 
 // All of the back end's state; the signal handlers reach the live one
@@ -82,6 +99,7 @@ struct TerminalDisplay::Impl {
     ColorMode mode = ColorMode::Ansi16;
     Charset cs = Charset::Utf8;
     bool mouse = false;
+    bool unicodeGlyphs = false;  // codes 200-211, while replaced, as block characters
     bool palette = false;
     int escDelayMs = kDefaultEscDelayMs;
     int originRow = 0, originCol = 0;  // the screen's place when the terminal is larger
@@ -145,6 +163,7 @@ TerminalSetup TerminalSetup::fromEnvironment() {
     s.remote = !envOr("SSH_CONNECTION").empty();
     s.palette = envOr("DORVAN_PALETTE");
     s.mouse = envOr("DORVAN_MOUSE");
+    s.glyphs = envOr("DORVAN_GLYPHS");
     return s;
 }
 
@@ -225,7 +244,9 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     const std::string rmam = info.str("rmam"), smam = info.str("smam");
     const bool marginOff = !rmam.empty() && !smam.empty();
     seq.safeEol = marginOff || !info.flag("am") || info.flag("xenl");
+    addScrolling(seq, info);
     renderer = std::make_unique<TermRenderer>(mode, cs, seq);
+    unicodeGlyphs = setup.glyphs == "unicode" && cs == Charset::Utf8;
 
     KeyDecoder::Options ko;
     ko.utf8 = cs == Charset::Utf8;
@@ -304,6 +325,7 @@ void TerminalDisplay::Impl::updateSize() {
     originRow = tooSmall ? 0 : (height - kRows) / 2;
     originCol = tooSmall ? 0 : (width - kCols) / 2;
     if (renderer) renderer->setOrigin(originRow, originCol);
+    if (renderer) renderer->setTerminalSize(width, height);
 }
 
 void TerminalDisplay::Impl::fullRedraw() {
@@ -340,12 +362,16 @@ void TerminalDisplay::Impl::rebuildRestore() {
     if (tooSmall || !haveFrame) {
         s += "\r\n";
     } else {
+        // From the bottom up: most screens show something on their last rows.
         int last = -1;
-        for (int r = 0; r < kRows; ++r)
+        for (int r = kRows - 1; r >= 0 && last < 0; --r)
             for (int c = 0; c < kCols; ++c) {
                 const Cell& cell = lastScreen.at(r, c);
                 const bool blankCh = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
-                if (!blankCh || lookOf(cell.attr, lastFrame.blink).bg != 0) last = r;
+                if (!blankCh || lookOf(cell.attr, lastFrame.blink).bg != 0) {
+                    last = r;
+                    break;
+                }
             }
         int row = std::max(last + 1, std::clamp(lastFrame.cursorRow, 0, kRows - 1));
         int col = row == lastFrame.cursorRow ? std::clamp(lastFrame.cursorCol, 0, kCols - 1) : 0;
@@ -474,6 +500,7 @@ void TerminalDisplay::present(const Frame& frame) {
     d.lastFrame.screen = &d.lastScreen;
     d.lastFrame.glyphs = nullptr;
     d.haveFrame = true;
+    if (d.unicodeGlyphs) showReplacedGlyphs(*d.renderer, frame.glyphs);
     if (d.tooSmall) {
         // Too small from the start: the notice at once, not wrapped fragments.
         if (!d.noticeShown) d.fullRedraw();
@@ -486,8 +513,14 @@ void TerminalDisplay::present(const Frame& frame) {
 }
 
 bool TerminalDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
+    return waitUntil(ev, timeoutSecs < 0 ? -1 : impl_->now() + timeoutSecs);
+}
+
+// Sleeps in poll() until input, a signal's wake-up or the deadline: nothing
+// else wakes the process.
+bool TerminalDisplay::waitUntil(InputEvent& ev, double until) {
     Impl& d = *impl_;
-    const double deadline = timeoutSecs < 0 ? INFINITY : d.now() + timeoutSecs;
+    const double deadline = until < 0 ? INFINITY : until;
     bool polled = false;
     for (;;) {
         if (d.resizePending) {
@@ -561,6 +594,10 @@ bool TerminalDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
     }
 }
 
+bool TerminalDisplay::isVGA() const {
+    return impl_->unicodeGlyphs;
+}
+
 bool TerminalDisplay::hasMouse() const {
     return impl_->mouse;
 }
@@ -572,6 +609,10 @@ void TerminalDisplay::tone(double, double) {
 
 double TerminalDisplay::monotonic() {
     return impl_->now();
+}
+
+double TerminalDisplay::nextSecond() {
+    return impl_->now() + untilNextWallSecond();
 }
 
 WallTime TerminalDisplay::wallNow() {

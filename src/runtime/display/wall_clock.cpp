@@ -14,4 +14,10 @@ WallTime localWallTime() {
                     tm.tm_hour,        tm.tm_min,     std::min(tm.tm_sec, 59)};
 }
 
+double untilNextWallSecond() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return (1e9 - static_cast<double>(ts.tv_nsec)) / 1e9 + 0.001;
+}
+
 }  // namespace dorvan

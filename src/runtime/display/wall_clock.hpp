@@ -5,5 +5,8 @@
 namespace dorvan {
 
 WallTime localWallTime();
+// Seconds until the wall clock reaches its next whole second, and a
+// millisecond more, so the time read then is the new one.
+double untilNextWallSecond();
 
 }  // namespace dorvan
