@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "runtime/codepage/ascii_fallback.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/display/pointer.hpp"
 #include "runtime/display/term_render.hpp"

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "runtime/codepage/ascii_fallback.hpp"
 #include "runtime/codepage/codepage.hpp"
-#include "runtime/display/term_glyphs.hpp"
 
 namespace dorvan {
 

@@ -13,8 +13,6 @@ enum class Charset {
     Ascii,   // nothing beyond ASCII
 };
 
-// The nearest ASCII character of a code page 437 glyph.
-char asciiFallback(uint8_t code);
 // Bytes to send for each code; Locale asks the C library (wctomb).
 std::array<std::string, 256> glyphBytes(Charset cs);
 
