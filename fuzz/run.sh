@@ -14,9 +14,11 @@ write) target=table_write_fuzz ;;
 *) echo "unknown target $kind" >&2; exit 2 ;;
 esac
 mkdir -p "$out/corpus-$kind"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$src/src" "$here/$target.cpp" "$src"/src/runtime/tables/{table,table_error,file_io,record_cache,dbf_header,memo_file,memo_scan,text_find,ntx_file,key_expr,collation}.cpp \
-  -o "$out/$target"
+# A clang build of its own for each target, so the two can build at once.
+cmake -S "$src" -B "$out/cmake-$kind" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_CXX_FLAGS="-O1 -g" -DDORVAN_FUZZ=ON -DDORVAN_TESTS=OFF -DDORVAN_BENCH=OFF >/dev/null
+cmake --build "$out/cmake-$kind" --target "$target" -j "${FUZZ_JOBS:-4}" >/dev/null
+cp "$out/cmake-$kind/fuzz/$target" "$out/$target"
 # Every kept input must run clean.
 shopt -s nullglob
 regressions=("$here"/regressions/*)
