@@ -30,6 +30,16 @@ start() {
     new_pane "$work" "export LC_ALL=C.UTF-8; unset DISPLAY WAYLAND_DISPLAY; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1"
 }
 
+# From the title screen, through the first pull-down's " 1 - Salir ", to the
+# exit question.
+exit_question() {
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    keys Enter
+    wait_text "1 - Salir"
+    keys Enter
+    wait_text "Quiere Salir del Programa"
+}
+
 case $check in
 usage)
     start "'$bin' /?; echo \$? > rc"
@@ -125,11 +135,7 @@ menu_lessons)
     ;;
 exit_yes)
     start "'$bin'; echo \$? > rc"
-    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys Enter
-    wait_text "1 - Salir"
-    tmux -L "$sock" send-keys Enter
-    wait_text "Quiere Salir del Programa"
+    exit_question
     tmux -L "$sock" send-keys S
     wait_file "$work/rc"
     [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
@@ -250,11 +256,7 @@ cursor_hidden)
     # The cursor marks nothing outside a field: hidden after " No " to the
     # exit question, shown again once the program has ended.
     start "'$bin'; echo \$? > rc"
-    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys Enter
-    wait_text "1 - Salir"
-    tmux -L "$sock" send-keys Enter
-    wait_text "Quiere Salir del Programa"
+    exit_question
     tmux -L "$sock" send-keys N
     for _ in $(seq 50); do
         pane | grep -qF "Quiere Salir" || break
