@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$data" || exit 1
 
-. "$(dirname "$0")/../support/tmux.sh"
+. "$(dirname "$0")/../support/e2e.sh"
 # Runs the program with its output in files; the exit code in $rc.
 run() {
     "$bin" "$@" >"$work/out" 2>"$work/err" </dev/null

@@ -12,7 +12,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-. "$(dirname "$0")/../support/tmux.sh"
+. "$(dirname "$0")/../support/e2e.sh"
 
 new_pane "$work" "export LC_ALL=C.UTF-8; '$bin' '$work/result'"
 wait_text "Primero"

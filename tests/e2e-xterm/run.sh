@@ -19,11 +19,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/last" ] && cat "$work/last"
-    exit 1
-}
+check=xterm
+fail_log="$work/last"
+wait_tries=150
+. "$here/../support/e2e.sh"
 [ -d "$data" ] || fail "no built tables in '$data'"
 
 # A display of our own: the server picks a free number and tells it.
@@ -50,13 +49,6 @@ env -u COLORTERM -u DORVAN_COLORS -u DORVAN_PALETTE -u DORVAN_ESCDELAY -u DORVAN
     xterm -geometry 80x25+0+0 -e bash "$work/inside.sh" 2>"$work/xterm.log" &
 xterm_pid=$!
 
-wait_file() {
-    for _ in $(seq 150); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $(basename "$1")"
-}
 shot() { xwd -silent -id "$win" >"$work/shot.xwd" 2>/dev/null; }
 # Waits (up to 15 s) until the cells show the colours asked.
 wait_cells() {

@@ -21,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-. "$(dirname "$0")/../support/tmux.sh"
+. "$(dirname "$0")/../support/e2e.sh"
 
 # Starts a shell command in a fresh pane; the pane stays after it ends.
 # Without tables of its own in the folder, the built ones are named. No

@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 
 wait_tries=150
-. "$(dirname "$0")/../support/tmux.sh"
+. "$(dirname "$0")/../support/e2e.sh"
 
 # Installs the build into a DESTDIR tree under /usr, then moves the tree, so
 # nothing can depend on where it was built or first installed.

@@ -1,12 +1,14 @@
 # Helpers the end-to-end checks source: a detached tmux pane, what it shows,
 # keys sent to it, waits with a limit and the failure report. The check sets
 # $check (its name) and $sock (a tmux socket name unique to the run), and may
-# set $wait_tries (tenths of a second a wait lasts).
+# set $wait_tries (tenths of a second a wait lasts) and $fail_log (a file
+# whose text a failure shows too).
 : "${wait_tries:=100}"
 
 # Says what failed, with the pane as it stands when there is one.
 fail() {
     echo "FAIL [$check]: $*"
+    [ -n "${fail_log:-}" ] && [ -f "$fail_log" ] && cat "$fail_log"
     if [ -n "${sock:-}" ] && tmux -L "$sock" has-session 2>/dev/null; then
         echo "--- pane:"
         tmux -L "$sock" capture-pane -p
