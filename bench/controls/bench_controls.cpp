@@ -19,7 +19,7 @@
 #include "controls/buttonbar.hpp"
 #include "runtime/console/console_state.hpp"
 #include "runtime/display/headless.hpp"
-#include "screen/look.hpp"
+#include "shell/program_state.hpp"
 
 using namespace dorvan;
 using Clock = std::chrono::steady_clock;
@@ -78,7 +78,7 @@ int idle(double secs) {
     auto d = std::make_unique<SleepingDisplay>(secs);
     SleepingDisplay* sd = d.get();
     Console::get().attach(std::move(d));
-    resetLook();
+    resetProgramState();
     long idles = 0;
     const std::vector<ButtonRecord> bar = {{20, 10, " ^Uno ", "Primero"},
                                            {20, 20, " ^Dos ", "Segundo"}};
@@ -128,8 +128,7 @@ int latency(int nKeys) {
     auto d = std::make_unique<TimingDisplay>();
     TimingDisplay* td = d.get();
     Console::get().attach(std::move(d));
-    resetLook();
-    ButtonBarState::get().reset();
+    resetProgramState();
     std::vector<ButtonRecord> bar;
     const char* labels[7] = {" ^Anterior ", " ^Siguiente ", " ^Indice ",   " ^Print  ",
                              " ^Texto ",    " ^Buscar ",    " ^Adem\xA0s "};
