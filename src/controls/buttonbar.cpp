@@ -11,7 +11,7 @@ namespace {
 
 void messageLine(const std::vector<ButtonRecord>& aButtons, int n, const Palette& pal) {
     DEVPOS(24, 0);
-    DEVOUT(PADC(aButtons[n - 1].message.value_or(""), 80), pal[3]);
+    DEVOUT(PADC(aButtons[n - 1].message.value_or(""), 80), pal[PAL_FOCUS]);
 }
 
 // The first button whose row and columns (label with its marker) hold the cell.
@@ -83,7 +83,7 @@ int MNUBUTTON(const std::vector<ButtonRecord>& aButtons, const std::optional<Pal
             nLast = nMatch;
             break;
         } else {
-            TONE(125, 2);
+            ERRORTONE();
         }
         if (nLast > n) nLast = 1;
         if (nLast < 1) nLast = n;

@@ -67,7 +67,7 @@ int showBox(const BoxKind& kind, const std::string& cText,
     if (kind.picture) kind.picture(nLeft, nTop + nHeight / 2);
     for (size_t i = 0; i < aLines.size(); ++i) {
         put(nTop + 2 + static_cast<int>(i), nLeft + kind.nTextCol,
-            PADC(aLines[i], nWidth - kind.nTextCol), pal[0]);
+            PADC(aLines[i], nWidth - kind.nTextCol), pal[PAL_TEXT]);
     }
 
     const std::vector<int> aCols =

@@ -77,7 +77,7 @@ void HLPTEXTO(const std::vector<std::string>& aLines) {
         std::error_code ec;
         std::string full = std::filesystem::absolute(name, ec).string();
         DEVPOS(24, 0);
-        DEVOUT(hlpSavedMessage(ec ? name : full), viewerPalette()[3]);
+        DEVOUT(hlpSavedMessage(ec ? name : full), viewerPalette()[PAL_FOCUS]);
     }
     // A save that failed is said, rather than looking like one that worked.
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO GRABAR ") + name);

@@ -110,7 +110,7 @@ void HLPMANAGER(const std::string& cTable) {
                 &typed.cursor);
             SETWHEEL(nOldWheel);
             if (nTopic == 0) {  // the index was left with Esc
-                TONE(125, 2);
+                ERRORTONE();
                 break;
             }
         }

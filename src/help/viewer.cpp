@@ -134,7 +134,7 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
                     SCROLL(7, 7, 17, 71, -1);
                     drawRange(aLines, nBottom - 10, nBottom - 10);
                 } else {
-                    TONE(125, 2);
+                    ERRORTONE();
                 }
                 break;
             case K_DOWN:
@@ -143,7 +143,7 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
                     ++nBottom;
                     STRCOLOR(17, 8, aLines[nBottom - 1]);
                 } else {
-                    TONE(125, 2);
+                    ERRORTONE();
                 }
                 break;
             case K_PGUP:
@@ -151,7 +151,7 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
                 nBottom -= 20;
                 if (nBottom <= 0) {
                     nBottom = 1;
-                    TONE(125, 2);
+                    ERRORTONE();
                 }
                 drawRange(aLines, nBottom, nBottom + 10);
                 nBottom += 10;
@@ -161,7 +161,7 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
                 nBottom += 10;
                 if (nBottom > nLines) {
                     nBottom = nLines;
-                    TONE(125, 2);
+                    ERRORTONE();
                 }
                 drawRange(aLines, nBottom - 10, nBottom);
                 break;
@@ -182,11 +182,11 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
                 int choice = MNUBUTTON(helpButtons(), viewerPalette());
                 switch (choice) {
                     case 1:
-                        if (nTopic == 1) TONE(125, 2);
+                        if (nTopic == 1) ERRORTONE();
                         else return nTopic - 1;
                         break;
                     case 2:
-                        if (nTopic == st.NULTIMO) TONE(125, 2);
+                        if (nTopic == st.NULTIMO) ERRORTONE();
                         else return nTopic + 1;
                         break;
                     case 3:

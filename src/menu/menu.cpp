@@ -35,7 +35,7 @@ void messageLine(const std::vector<MenuItem>& items, int nOpt, const Palette& co
     if (!items.front().message) return;
     const auto& m = items[nOpt - 1].message;
     DEVPOS(24, 0);
-    DEVOUT(PADC(m ? *m : std::string(), 80), colours[3]);
+    DEVOUT(PADC(m ? *m : std::string(), 80), colours[PAL_FOCUS]);
 }
 
 // The first item whose row and columns (label with its marker) hold the cell.
@@ -72,12 +72,12 @@ int wrap(int nOpt, int n) {
 
 void MNUBAR(int nRow, int nCol, const std::string& cLabel, std::optional<Palette> aColors) {
     Palette c = paletteOr(aColors);
-    drawItem(nRow, nCol, cLabel, c[0], c[2]);
+    drawItem(nRow, nCol, cLabel, c[PAL_TEXT], c[PAL_HOT]);
 }
 
 void MNUPUSH(int nRow, int nCol, const std::string& cLabel, std::optional<Palette> aColors) {
     Palette c = paletteOr(aColors);
-    drawItem(nRow, nCol, cLabel, c[3], c[4]);
+    drawItem(nRow, nCol, cLabel, c[PAL_FOCUS], c[PAL_FOCUS_HOT]);
 }
 
 void MNUDISPLAY(const std::vector<MenuItem>& aItems, std::optional<Palette> aColors) {
@@ -139,7 +139,7 @@ int MNUMAIN(const std::vector<MenuItem>& aBar, std::optional<Palette> aColors, c
                     nOpt = match;
                     open(nOpt);
                 } else {
-                    TONE(125, 2);
+                    ERRORTONE();
                 }
             }
         }
@@ -210,7 +210,7 @@ int MNUPOPUP(const std::vector<MenuItem>& aItems, std::optional<Palette> aColors
                     nOpt = match;
                     done = true;
                 } else {
-                    TONE(125, 2);
+                    ERRORTONE();
                 }
             }
         }

@@ -85,7 +85,7 @@ std::optional<std::string> SETUPCOLOR(int nTop, int nLeft) {
             nOldRow = nRow;
             nOldCol = nCol;
         } else {
-            TONE(125, 2);
+            ERRORTONE();
             nFg = nOldFg;
             nBg = nOldBg;
             nRow = nOldRow;

@@ -6,7 +6,6 @@
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
 #include "screen/window.hpp"
-#include "shell/shell.hpp"
 
 namespace dorvan {
 
@@ -89,7 +88,7 @@ std::vector<Page> pages() {
 
 }  // namespace
 
-void SAYGET() {
+void SAYGET(const Palette& aColors) {
     for (const Page& page : pages()) {
         const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
         WINDOW(page.top, 5, page.bottom, 75, 0, page.title);
@@ -98,7 +97,7 @@ void SAYGET() {
             DEVOUT(line.text, line.colour);
         }
         // Esc leaves a page just as the button does: every page is shown.
-        MNUBUTTON({page.button}, ShellState::get().ACCOLOR);
+        MNUBUTTON({page.button}, aColors);
         RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
     }
 }

@@ -120,7 +120,7 @@ void CALENDARIO(int nRow, int nCol, Block bIdle) {
         }
         const bool lStep = nKey == K_RIGHT || nKey == K_LEFT || nKey == K_UP || nKey == K_DOWN;
         // At an end of the range a step stays on the same month.
-        if (lStep && MONTH(dNext) == MONTH(dShown) && YEAR(dNext) == YEAR(dShown)) TONE(125, 2);
+        if (lStep && MONTH(dNext) == MONTH(dShown) && YEAR(dNext) == YEAR(dShown)) ERRORTONE();
         dShown = dNext;
         nFirst = DIASEMANA(dShown);
         nDays = NUMDIAS(dShown);

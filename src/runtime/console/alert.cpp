@@ -78,7 +78,7 @@ int ALERT(std::string_view cMessage, std::vector<std::string> aOptions) {
         if (key == 0) {
             if (con.mouse.leftPresses > 0) {
                 con.mouse.leftPresses = 0;
-                int r = con.mouse.y / 8, x = con.mouse.x / 8;
+                int r = con.mouse.row(), x = con.mouse.col();
                 for (size_t i = 0; i < aOptions.size(); ++i)
                     if (r == optRow && x >= optCol[i] &&
                         x < optCol[i] + static_cast<int>(aOptions[i].size()) + 2) {

@@ -16,6 +16,17 @@ enum : int {
     kSubCorrupt = 1012,
     kSubReadOnly = 1025,
     kSubNoField = 1003,
+    kSubNoWorkarea = 2001,
+};
+
+// DOS error numbers, as the failure report shows them.
+enum : int {
+    kDosFileNotFound = 2,
+    kDosTooManyFiles = 4,
+    kDosAccessDenied = 5,
+    kDosGeneralFailure = 31,
+    kDosSharingViolation = 32,
+    kDosDiskFull = 39,
 };
 
 struct TableError {
