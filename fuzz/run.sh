@@ -15,7 +15,7 @@ write) target=table_write_fuzz ;;
 esac
 mkdir -p "$out/corpus-$kind"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$src/src" "$here/$target.cpp" "$src"/src/runtime/tables/{table,table_error,file_io,dbf_header,memo_file,memo_scan,text_find,ntx_file,key_expr,collation}.cpp \
+  -I "$src/src" "$here/$target.cpp" "$src"/src/runtime/tables/{table,table_error,file_io,record_cache,dbf_header,memo_file,memo_scan,text_find,ntx_file,key_expr,collation}.cpp \
   -o "$out/$target"
 # Every kept input must run clean.
 shopt -s nullglob

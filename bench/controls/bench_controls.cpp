@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,7 @@ public:
     bool hasMouse() const override { return true; }
     void tone(double, double) override {}
     double monotonic() override { return since(start_); }
+    double nextSecond() override { return std::floor(monotonic()) + 1; }
     WallTime wallNow() override {
         const int s = static_cast<int>(monotonic());
         return WallTime{2026, 1, 1, 10, s / 60 % 60, s % 60};
@@ -86,6 +88,7 @@ int idle(double secs) {
         ++idles;
         DEVPOS(0, 70);
         DEVOUT(TIME(), "W+/B");  // the title-bar clock
+        WAKEONTICK();
     });
     const double wall = since(t0), cpu = cpuSeconds() - cpu0;
     std::printf("idle_wait_seconds %.2f\n", wall);

@@ -1,16 +1,8 @@
 #include "mouse/keywait.hpp"
 
-#include <algorithm>
-
 #include "mouse/mouse.hpp"
 
 namespace dorvan {
-
-namespace {
-// Longest block on input per pass: short enough for the idle block (the
-// title-bar clock) to run several times a second, long enough to sleep.
-constexpr double kPassWait = 0.05;
-}  // namespace
 
 int MSKEYWAIT(std::optional<double> nSecs, const Block& bIdle) {
     int nKey = 0;
@@ -29,9 +21,9 @@ int MSKEYWAIT(std::optional<double> nSecs, const Block& bIdle) {
             break;
         }
         if (bIdle) bIdle();
-        double wait = kPassWait;
-        if (secs != 0) wait = std::clamp(deadline - SECONDSMONO(), 0.0, kPassWait);
-        WAITINPUT(wait);
+        // Sleeps until input, the time limit, or the moment the idle block
+        // asked to run again (the clock's next second); never on a guess.
+        WAITINPUTUNTIL(secs != 0 ? deadline : -1);
     }
     if (Block action = SETKEY(nKey)) action();
     return nKey;

@@ -8,6 +8,8 @@ void CRONO(int nRow, int nCol) {
     // second has not changed: the console only presents cells that differ.
     DEVPOS(nRow, nCol);
     DEVOUT(TIME(), "W+/B");
+    // The wait need not run the idle loop again before the next second.
+    WAKEONTICK();
 }
 
 }  // namespace dorvan

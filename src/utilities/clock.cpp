@@ -44,7 +44,8 @@ void RELOJ(int nTop, int nLeft) {
             DEVPOS(nTop + r + 2, nLeft + 2);
             DEVOUT(cLine, "W+/W");
         }
-        if (INKEY(0.1) != 0) break;
+        // Up to the next whole second, when the digits change; a key ends it.
+        if (INKEY(SECONDSTOTICK()) != 0) break;
     }
     RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
     SETCURSOR(1);

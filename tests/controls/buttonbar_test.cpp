@@ -190,10 +190,16 @@ TEST_F(ButtonBarTest, PressedAnimationAfterThePointerIsHidden) {
 }
 
 TEST_F(ButtonBarTest, IdleBlockRunsWhileWaiting) {
+    // As often as it asks to, and once when it asks for nothing.
     int n = 0;
     hd->after(1.0).key(K_ENTER);
-    EXPECT_EQ(MNUBUTTON(kBar, kViewer, [&] { ++n; }), 1);
+    EXPECT_EQ(MNUBUTTON(kBar, kViewer, [&] { ++n, WAKEWITHIN(0.2); }), 1);
     EXPECT_GE(n, 5);
+    EXPECT_LE(n, 6);
+    n = 0;
+    hd->after(1.0).key(K_ENTER);
+    EXPECT_EQ(MNUBUTTON(kBar, kViewer, [&] { ++n; }), 1);
+    EXPECT_EQ(n, 1);
 }
 
 TEST_F(ButtonBarTest, CursorHiddenWhileWaiting) {

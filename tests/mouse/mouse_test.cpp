@@ -142,10 +142,14 @@ TEST_F(MouseTest, TimeLimitOnTheVirtualClock) {
     EXPECT_GE(hd->now(), 0.1 - 1e-9);
     EXPECT_LT(hd->now(), 0.1 + 1e-6);  // the last pass waits only what is left
     EXPECT_GE(idle, 1);
-    // The idle block runs several times a second.
+    // The idle block runs again only when it asked to.
     idle = 0;
     EXPECT_EQ(MSKEYWAIT(1.0, [&] { ++idle; }), 0);
+    EXPECT_EQ(idle, 1);
+    idle = 0;
+    EXPECT_EQ(MSKEYWAIT(1.0, [&] { ++idle, WAKEWITHIN(0.1); }), 0);
     EXPECT_GE(idle, 10);
+    EXPECT_LE(idle, 11);
     EXPECT_EQ(MSKEYWAIT(), 'k');
 }
 

@@ -60,7 +60,11 @@ void expectShows(const VtModel& vt, const Frame& f, ColorMode mode) {
             want.bg = paletteOf(mode, l.bg);
             want.blink = l.blink;
             const auto& got = vt.at(r, c);
-            if (got.ch != kCp437[cell.ch] || !(got.pen == want)) {
+            // A blank shows only its background.
+            const bool same = kCp437[cell.ch] == U' '
+                                  ? got.ch == U' ' && got.pen.bg == want.bg
+                                  : got.ch == kCp437[cell.ch] && got.pen == want;
+            if (!same) {
                 ++bad;
                 ADD_FAILURE() << "cell " << r << "," << c << " shows U+" << std::hex
                               << unsigned(got.ch) << " fg " << got.pen.fg << " bg " << got.pen.bg
@@ -162,11 +166,11 @@ TEST(Render, ClockTickSendsOnlyTheDigits) {
     put("10:00:02");
     out.clear();
     r.render(frameOf(s), out);
-    EXPECT_EQ(out, "\x1b[1;78H2") << "colours already right";
+    EXPECT_EQ(out, "\b2") << "colours already right; one step back from the last digit";
     put("10:00:59");
     out.clear();
     r.render(frameOf(s), out);
-    EXPECT_EQ(out, "\x1b[1;77H59");
+    EXPECT_EQ(out, "\b\b59");
 }
 
 TEST(Render, GlyphsAreUnicodeOrNearestAscii) {
@@ -237,8 +241,9 @@ TEST(Render, PointerCellInverted) {
     f.pointerCol = 40;
     out.clear();
     r.render(f, out);
-    // (0x1F & 0x77) ^ 0x77 = 0x60: black on brown (ANSI yellow).
-    EXPECT_EQ(out, "\x1b[13;41H\x1b[30;43m ");
+    // (0x1F & 0x77) ^ 0x77 = 0x60: black on brown (ANSI yellow); a blank
+    // needs only its background.
+    EXPECT_EQ(out, "\x1b[13;41H\x1b[43m ");
 }
 
 // The pointer cell's colours always differ from the cell's own, and its

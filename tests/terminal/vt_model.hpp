@@ -1,9 +1,14 @@
 #pragma once
 // A small terminal model for the tests: understands exactly the sequences a
-// correct renderer may send (cursor moves, clear, SGR, UTF-8 text) and fails
-// on anything else, so the screen it ends with can be compared cell by cell.
+// correct renderer may send (cursor moves, clear, SGR, UTF-8 text, the
+// scrolling region with index and reverse index, scroll up and down, line
+// insert and delete) and fails on anything else, so the screen it ends with
+// can be compared cell by cell. Lines that scroll in take the pen's
+// background, as on xterm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +32,8 @@ struct VtCell {
 
 class VtModel {
 public:
-    VtModel(int width = 80, int height = 25) : w_(width), h_(height), cells_(width * height) {}
+    VtModel(int width = 80, int height = 25)
+        : w_(width), h_(height), cells_(width * height), bottom_(height - 1) {}
 
     void feed(std::string_view s) {
         size_t i = 0;
@@ -39,8 +45,15 @@ public:
                 col_ = 0;
                 ++i;
             } else if (b == '\n') {
-                ASSERT_LT(row_, h_ - 1) << "line feed on the last row scrolls";
-                ++row_;
+                if (row_ == bottom_) {
+                    scrollUp(top_, bottom_, 1);
+                } else {
+                    ASSERT_LT(row_, h_ - 1) << "line feed on the last row scrolls";
+                    ++row_;
+                }
+                ++i;
+            } else if (b == '\b') {
+                if (col_ > 0) --col_;
                 ++i;
             } else if (b == 0x0f || b == 0x18 || b == 0x07) {
                 ++i;  // SI, CAN, BEL: no effect on cells
@@ -59,12 +72,40 @@ public:
     const VtCell& at(int r, int c) const { return cells_[r * w_ + c]; }
     VtCell& at(int r, int c) { return cells_[r * w_ + c]; }
     int row() const { return row_; }
+    int scrolls() const { return scrolls_; }
     int col() const { return col_; }
     bool cursorVisible() const { return cursorVisible_; }
 
 private:
+    VtCell blankCell() const {
+        VtCell c;
+        c.pen.bg = pen_.bg;
+        return c;
+    }
+    // Rows a..b move up (n > 0) or down (n < 0); the rows left take blanks.
+    void scrollUp(int a, int b, int n) {
+        ++scrolls_;
+        for (int k = 0; k < std::abs(n); ++k) {
+            if (n > 0) {
+                for (int r = a; r < b; ++r)
+                    for (int c = 0; c < w_; ++c) at(r, c) = at(r + 1, c);
+                for (int c = 0; c < w_; ++c) at(b, c) = blankCell();
+            } else {
+                for (int r = b; r > a; --r)
+                    for (int c = 0; c < w_; ++c) at(r, c) = at(r - 1, c);
+                for (int c = 0; c < w_; ++c) at(a, c) = blankCell();
+            }
+        }
+    }
     size_t escape(std::string_view s, size_t i) {
         if (i + 1 < s.size() && s[i + 1] == '(') return i + 3;  // charset select
+        if (i + 1 < s.size() && s[i + 1] == 'M') {               // reverse index
+            if (row_ == top_)
+                scrollUp(top_, bottom_, -1);
+            else if (row_ > 0)
+                --row_;
+            return i + 2;
+        }
         EXPECT_TRUE(i + 1 < s.size() && s[i + 1] == '[') << "unexpected escape";
         size_t j = i + 2;
         std::string params;
@@ -96,10 +137,32 @@ private:
         } else if (f == 'C') {
             auto v = nums();
             col_ += v[0] ? v[0] : 1;
+        } else if (f == 'D') {
+            auto v = nums();
+            col_ = std::max(0, col_ - (v[0] ? v[0] : 1));
+        } else if (f == 'A' || f == 'B') {
+            auto v = nums();
+            row_ += (v[0] ? v[0] : 1) * (f == 'A' ? -1 : 1);
+            EXPECT_TRUE(row_ >= 0 && row_ < h_) << "cursor moved off the screen";
         } else if (f == 'J') {
             for (auto& c : cells_) c = VtCell{};
         } else if (f == 'm') {
             sgr(nums());
+        } else if (f == 'r') {
+            auto v = nums();
+            top_ = (v.size() > 0 && v[0] ? v[0] : 1) - 1;  // "ESC [ r": the whole screen
+            bottom_ = (v.size() > 1 && v[1] ? v[1] : h_) - 1;
+            EXPECT_LT(top_, bottom_) << "scrolling region";
+            row_ = col_ = 0;
+        } else if (f == 'S' || f == 'T') {
+            auto v = nums();
+            scrollUp(top_, bottom_, (v[0] ? v[0] : 1) * (f == 'S' ? 1 : -1));
+        } else if (f == 'L' || f == 'M') {
+            auto v = nums();
+            // Lines insert or delete from the cursor's row to the region's end.
+            if (row_ >= top_ && row_ <= bottom_)
+                scrollUp(row_, bottom_, (v[0] ? v[0] : 1) * (f == 'M' ? 1 : -1));
+            col_ = 0;
         } else if (params == "?25" && (f == 'h' || f == 'l')) {
             cursorVisible_ = f == 'h';
         } else if (params == "?12" || params == "?7" || params == "34") {
@@ -148,6 +211,8 @@ private:
     int w_, h_;
     std::vector<VtCell> cells_;
     int row_ = 0, col_ = 0;
+    int top_ = 0, bottom_;
+    int scrolls_ = 0;
     VtPen pen_;
     bool cursorVisible_ = true;
 };

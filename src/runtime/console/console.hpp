@@ -101,6 +101,18 @@ double SECONDSMONO();                   // monotonic seconds, for time limits
 // Presents the screen and blocks until input arrives or nSecs pass. Input is
 // queued (keys to the type-ahead, mouse to the driver), not consumed.
 void WAITINPUT(double nSecs);
+// Presents the screen and blocks until input arrives, the monotonic time
+// nDeadline (< 0: none) or the earliest wake-up asked for since the last
+// such wait, whichever comes first; the wake-ups asked for are then spent.
+void WAITINPUTUNTIL(double nDeadline);
+// What was just drawn shows the time of day: the next WAITINPUTUNTIL ends
+// when the wall clock reaches its next whole second.
+void WAKEONTICK();
+// What was just drawn changes by itself in nSecs (a blink, a timer): the
+// next WAITINPUTUNTIL ends by then.
+void WAKEWITHIN(double nSecs);
+// Seconds until the wall clock reaches its next whole second (never 0).
+double SECONDSTOTICK();
 // Presents and waits up to nSecs, ending early when a key is queued; the
 // key stays queued.
 void KEYPAUSE(double nSecs);

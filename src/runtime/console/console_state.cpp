@@ -1,6 +1,7 @@
 #include "runtime/console/console_state.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "runtime/display/headless.hpp"
@@ -48,6 +49,8 @@ void Console::reset() {
     lastPresent = -1;
     lastWaitEnd = -1;
     deferredButtons.reset();
+    wakeAt.reset();
+    presented_ = Presented{};
     pointerReported = false;
     fieldsTyping = 0;
     wheelLines = 0;
@@ -74,7 +77,56 @@ void Console::present() {
         f.pointerRow = mouse.row();
         f.pointerCol = mouse.col();
     }
+    Presented& p = presented_;
+    const bool sameGlyphs = p.valid && std::memcmp(&p.glyphs, &glyphs, sizeof glyphs) == 0;
+    if (p.valid && sameGlyphs && p.blink == f.blink) {
+        // The rectangle of cells that differ from the last frame handed over.
+        int top = kRows, bottom = -1, left = kCols, right = -1;
+        auto include = [&](int r, int c) {
+            top = std::min(top, r);
+            bottom = std::max(bottom, r);
+            left = std::min(left, c);
+            right = std::max(right, c);
+        };
+        for (int r = 0; r < kRows; ++r) {
+            const Cell* now = &screen.cells[static_cast<size_t>(r * kCols)];
+            const Cell* was = &p.screen.cells[static_cast<size_t>(r * kCols)];
+            if (std::memcmp(now, was, sizeof(Cell) * kCols) == 0) continue;
+            int a = 0, b = kCols - 1;
+            while (now[a] == was[a]) ++a;
+            while (now[b] == was[b]) --b;
+            include(r, a);
+            include(r, b);
+        }
+        if (p.pointerRow != f.pointerRow || p.pointerCol != f.pointerCol) {
+            if (p.pointerRow >= 0) include(p.pointerRow, p.pointerCol);
+            if (f.pointerRow >= 0) include(f.pointerRow, f.pointerCol);
+        }
+        const bool cursorSame = p.cursorVisible == f.cursorVisible &&
+                                (!f.cursorVisible || (p.cursorRow == f.cursorRow &&
+                                                      p.cursorCol == f.cursorCol));
+        if (bottom < 0 && cursorSame) {
+            // Nothing the display shows has changed: nothing to render.
+            dirty = false;
+            lastPresent = display().monotonic();
+            return;
+        }
+        if (bottom < 0) top = bottom = left = right = 0;
+        f.changedTop = top;
+        f.changedBottom = bottom;
+        f.changedLeft = left;
+        f.changedRight = right;
+    }
     display().present(f);
+    p.valid = true;
+    p.screen = screen;
+    p.glyphs = glyphs;
+    p.cursorRow = f.cursorRow;
+    p.cursorCol = f.cursorCol;
+    p.cursorVisible = f.cursorVisible;
+    p.blink = f.blink;
+    p.pointerRow = f.pointerRow;
+    p.pointerCol = f.pointerCol;
     dirty = false;
     lastPresent = display().monotonic();
 }
@@ -131,6 +183,14 @@ void Console::file(const InputEvent& ev) {
             dirty = true;
             break;
     }
+}
+
+bool Console::pumpUntil(double deadline) {
+    InputEvent ev;
+    bool got = display().waitUntil(ev, deadline);
+    lastWaitEnd = display().monotonic();
+    if (got) file(ev);
+    return got;
 }
 
 bool Console::pump(double timeoutSecs) {

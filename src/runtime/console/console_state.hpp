@@ -62,6 +62,7 @@ public:
     void touched();
     // Takes one event from the display (up to timeout seconds) and files it.
     bool pump(double timeoutSecs);
+    bool pumpUntil(double deadline);
     void presentIfDirty();
     // Applies a held-back release once its press has been read.
     void settleButtons();
@@ -95,9 +96,20 @@ public:
     std::vector<const char*> callStack;
     std::string exitReport;  // the failure report, written to stderr once the display is shut
     PrinterState printer;
+    std::optional<double> wakeAt;  // the earliest wake-up asked for the next wait
 
 private:
     Console() = default;
+    // What the display was last handed, to send only what changed since.
+    struct Presented {
+        bool valid = false;
+        Screen screen;
+        GlyphSet glyphs;
+        int cursorRow = 0, cursorCol = 0;
+        bool cursorVisible = true, blink = true;
+        int pointerRow = -1, pointerCol = -1;
+    };
+    Presented presented_;
     std::unique_ptr<Display> display_;
 };
 

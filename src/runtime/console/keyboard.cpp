@@ -1,5 +1,7 @@
 // Keyboard, speaker and waiting. Waiting hands the screen to the display and
 // blocks on its input; nothing here spins.
+#include <algorithm>
+
 #include "runtime/console/console.hpp"
 #include "runtime/console/console_state.hpp"
 
@@ -35,12 +37,11 @@ int INKEY(std::optional<double> nSecs) {
         }
         return takeKey();
     }
-    double deadline = con.display().monotonic() + *nSecs;
+    const double deadline = con.display().monotonic() + *nSecs;
     while (con.typeahead.empty()) {
-        double left = deadline - con.display().monotonic();
-        if (left <= 0) return 0;
+        if (con.display().monotonic() >= deadline) return 0;
         con.presentIfDirty();
-        con.pump(left);
+        con.pumpUntil(deadline);
     }
     return takeKey();
 }
@@ -88,6 +89,34 @@ void WAITINPUT(double nSecs) {
     con.presentIfDirty();
     if (!con.typeahead.empty()) return;
     con.pump(nSecs);
+}
+
+void WAITINPUTUNTIL(double nDeadline) {
+    Console& con = Console::get();
+    double until = nDeadline;
+    if (con.wakeAt && (until < 0 || *con.wakeAt < until)) until = *con.wakeAt;
+    con.wakeAt.reset();
+    con.settleButtons();
+    con.presentIfDirty();
+    if (!con.typeahead.empty()) return;
+    con.pumpUntil(until);
+}
+
+void WAKEWITHIN(double nSecs) {
+    Console& con = Console::get();
+    const double at = con.display().monotonic() + std::max(nSecs, 0.0);
+    if (!con.wakeAt || at < *con.wakeAt) con.wakeAt = at;
+}
+
+void WAKEONTICK() {
+    Console& con = Console::get();
+    const double at = con.display().nextSecond();
+    if (!con.wakeAt || at < *con.wakeAt) con.wakeAt = at;
+}
+
+double SECONDSTOTICK() {
+    Display& d = Console::get().display();
+    return std::max(d.nextSecond() - d.monotonic(), 1e-3);
 }
 
 }  // namespace dorvan

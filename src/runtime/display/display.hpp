@@ -40,6 +40,9 @@ struct Frame {
     const GlyphSet* glyphs = nullptr;
     int pointerRow = -1;         // mouse pointer cell, -1 when hidden
     int pointerCol = -1;
+    // Cells outside this rectangle are as in the frame handed over before.
+    int changedTop = 0, changedLeft = 0;
+    int changedBottom = kRows - 1, changedRight = kCols - 1;
 };
 
 struct InputEvent {
@@ -72,6 +75,15 @@ public:
     // Waits for one event; timeoutSecs < 0 waits for ever, 0 only polls.
     // Returns false when the time ran out.
     virtual bool waitEvent(InputEvent& ev, double timeoutSecs) = 0;
+    // Waits for one event until the monotonic time deadline (< 0: for ever;
+    // a deadline already past only polls). Returns false when it passed.
+    virtual bool waitUntil(InputEvent& ev, double deadline) {
+        if (deadline < 0) return waitEvent(ev, -1);
+        const double left = deadline - monotonic();
+        return waitEvent(ev, left > 0 ? left : 0);
+    }
+    // The monotonic time at which the wall clock next reaches a whole second.
+    virtual double nextSecond() = 0;
     virtual bool isVGA() const = 0;
     virtual bool hasMouse() const = 0;
     virtual void tone(double hz, double seconds) = 0;

@@ -49,6 +49,10 @@ void HeadlessDisplay::setTime(WallTime t) {
     wallFrac_ = now_ - std::floor(now_);
 }
 
+double HeadlessDisplay::nextSecond() {
+    return std::floor(now_ - wallFrac_ + 1e-9) + 1 + wallFrac_;
+}
+
 WallTime HeadlessDisplay::wallNow() {
     long long s = wallBase_ + static_cast<long long>(std::floor(now_ - wallFrac_ + 1e-9));
     long long days = s >= 0 ? s / 86400 : (s - 86399) / 86400;

@@ -56,6 +56,7 @@ public:
     // --- Display
     void present(const Frame& frame) override;
     bool waitEvent(InputEvent& ev, double timeoutSecs) override;
+    double nextSecond() override;
     bool isVGA() const override { return opt_.vga; }
     bool hasMouse() const override { return opt_.mouse; }
     void tone(double hz, double seconds) override { tones_.push_back({hz, seconds}); }

@@ -80,6 +80,13 @@ int TermInfo::num(const char* name) const {
     return n < 0 ? -1 : n;
 }
 
+std::string TermInfo::param(const char* name, int a, int b) const {
+    const char* c = raw(name);
+    if (!c) return {};
+    const char* s = tiparm(c, a, b);
+    return s ? stripPadding(s) : std::string();
+}
+
 std::string TermInfo::cup(int row, int col) const {
     if (ansiCup_ || !term_)
         return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(col + 1) + 'H';

@@ -23,6 +23,8 @@ public:
     int num(const char* name) const;  // -1 when absent
     // Moves the cursor to (row, col), 0-based.
     std::string cup(int row, int col) const;
+    // A capability with one or two numbers filled in; empty when absent.
+    std::string param(const char* name, int a, int b = 0) const;
     bool ansiCup() const { return ansiCup_; }
 
 private:

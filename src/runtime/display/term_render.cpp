@@ -1,5 +1,7 @@
 #include "runtime/display/term_render.hpp"
 
+#include "runtime/display/term_scroll.hpp"
+
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -42,15 +44,54 @@ std::vector<std::string> wrap(const std::string& text, int width) {
 
 }  // namespace
 
+TermSequences TermSequences::ansiScrolling() {
+    TermSequences s;
+    s.csr = [](int top, int bottom) {
+        return "\x1b[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
+    };
+    s.ind = "\n";
+    s.ri = "\x1bM";
+    s.indn = [](int n) { return "\x1b[" + std::to_string(n) + 'S'; };
+    s.rin = [](int n) { return "\x1b[" + std::to_string(n) + 'T'; };
+    s.il = [](int n) { return "\x1b[" + std::to_string(n) + 'L'; };
+    s.dl = [](int n) { return "\x1b[" + std::to_string(n) + 'M'; };
+    s.bce = true;
+    return s;
+}
+
 TermRenderer::TermRenderer(ColorMode mode, Charset cs, TermSequences seq)
     : sgr_(mode), glyphs_(glyphBytes(cs)), seq_(std::move(seq)) {
     if (!seq_.cup) seq_.cup = ansiCup;
+    for (int i = 0; i < 256; ++i) blank_[static_cast<size_t>(i)] = glyphs_[static_cast<size_t>(i)] == " ";
+}
+
+bool TermRenderer::penFits(const Shown& s, const Look& pen, bool known) const {
+    if (!known || pen.fg < 0) return false;  // fg -1: a cell whose contents are not known
+    if (s.look == pen) return true;
+    if (!blank_[s.ch]) return false;
+    switch (sgr_.mode()) {
+        case ColorMode::Mono:
+            return ((s.look.bg & 7) != 0) == ((pen.bg & 7) != 0);  // reverse or not
+        case ColorMode::Ansi8:
+            return (s.look.bg & 7) == (pen.bg & 7);
+        default:
+            return s.look.bg == pen.bg;
+    }
+}
+
+bool TermRenderer::looksSame(const Shown& a, const Shown& b) const {
+    return a.ch == b.ch && penFits(a, b.look, true);
 }
 
 void TermRenderer::forgetState() {
     curRow_ = curCol_ = -1;
     lookKnown_ = false;
     cursorShown_ = -1;
+}
+
+void TermRenderer::setTerminalSize(int width, int height) {
+    termWidth_ = width;
+    termHeight_ = height;
 }
 
 void TermRenderer::setOrigin(int row, int col) {
@@ -68,10 +109,17 @@ size_t TermRenderer::sgrCost(const Look& to) const {
     return s.size();
 }
 
+Look TermRenderer::penFor(const Shown& s, const Look& pen, bool known) const {
+    // A blank changes only the background; the pen's foreground stays.
+    if (known && pen.fg >= 0 && blank_[s.ch]) return Look{pen.fg, s.look.bg, pen.blink};
+    return s.look;
+}
+
 void TermRenderer::put(int row, int col, const Shown& s, std::string& out) {
-    if (!lookKnown_ || s.look != curLook_) {
-        sgr_.change(out, s.look, curLook_, lookKnown_);
-        curLook_ = s.look;
+    if (!penFits(s, curLook_, lookKnown_)) {
+        const Look to = penFor(s, curLook_, lookKnown_);
+        sgr_.change(out, to, curLook_, lookKnown_);
+        curLook_ = to;
         lookKnown_ = true;
     }
     out += glyphs_[s.ch];
@@ -96,11 +144,12 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
             bool known = lookKnown_;
             for (int k = curCol_; k < col && cost < best.size(); ++k) {
                 const Shown& s = want[row * kCols + k];
-                if (!known || s.look != look) {
+                if (!penFits(s, look, known)) {
                     std::string tmp;
-                    sgr_.change(tmp, s.look, look, known);
+                    const Look to = penFor(s, look, known);
+                    sgr_.change(tmp, to, look, known);
                     cost += tmp.size();
-                    look = s.look;
+                    look = to;
                     known = true;
                 }
                 cost += glyphs_[s.ch].size();
@@ -111,6 +160,20 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
             }
         }
     }
+    if (curRow_ >= 0 && curCol_ >= 0 && curCol_ < kCols) {
+        // Relative steps: line feeds go down without scrolling here (the
+        // target row is below, so the cursor is never on the last row),
+        // backspaces left.
+        const int dr = row - curRow_, dc = col - curCol_;
+        std::string rel;
+        if (dr > 0) rel = dr <= 4 ? std::string(static_cast<size_t>(dr), '\n')
+                                  : "\x1b[" + std::to_string(dr) + 'B';
+        if (dr < 0) rel = dr == -1 ? std::string("\x1b[A") : "\x1b[" + std::to_string(-dr) + 'A';
+        if (dc > 0) rel += dc == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(dc) + 'C';
+        if (dc < 0) rel += dc >= -4 ? std::string(static_cast<size_t>(-dc), '\b')
+                                    : "\x1b[" + std::to_string(-dc) + 'D';
+        if (rel.size() < best.size()) best = rel;
+    }
     // Carriage return reaches the screen's first column only at the terminal's edge.
     const bool edge = originCol_ == 0;
     if (edge && col == 0 && curRow_ == row && curCol_ > 0 && best.size() > 1) best = "\r";
@@ -120,17 +183,77 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
     curCol_ = col;
 }
 
+bool TermRenderer::scrollBlock(const std::array<Shown, kRows * kCols>& want, int top, int bottom,
+                               std::string& out) {
+    auto diff = [&](int r, int s) {
+        int n = 0;
+        for (int c = 0; c < kCols; ++c)
+            if (!looksSame(want[r * kCols + c], shown_[s * kCols + c])) ++n;
+        return n;
+    };
+    // Whole rows first by their characters and first colours: cheap, and
+    // enough to name the shifts worth counting.
+    auto rowKey = [&](int r, int s) {
+        for (int c = 0; c < kCols; ++c)
+            if (want[r * kCols + c].ch != shown_[s * kCols + c].ch) return false;
+        return true;
+    };
+    // A move costs about twenty bytes; a cell about two.
+    auto move = findScroll(top, bottom, kCols, diff, rowKey, 10);
+    if (!move) return false;
+    std::string bytes = scrollBytes(seq_, *move, ScrollPlace{originRow_, originCol_, termHeight_});
+    if (bytes.empty()) return false;
+    Shown unknown{0, Look{-1, -1, false}};
+    if (seq_.bce && sgr_.mode() != ColorMode::Mono) {
+        // The rows that appear come blank in the pen's background: take the
+        // background of their first blank, so most of them need no sending.
+        const int from = move->shift > 0 ? move->bottom - move->shift + 1 : move->top;
+        const int to = move->shift > 0 ? move->bottom : move->top - move->shift - 1;
+        for (int i = from * kCols; i < (to + 1) * kCols; ++i)
+            if (blank_[want[i].ch]) {
+                if (!penFits(want[i], curLook_, lookKnown_)) {
+                    sgr_.change(out, want[i].look, curLook_, lookKnown_);
+                    curLook_ = want[i].look;
+                    lookKnown_ = true;
+                }
+                break;
+            }
+        if (lookKnown_) unknown = Shown{' ', curLook_};
+    }
+    out += bytes;
+    curRow_ = curCol_ = -1;
+    std::array<Shown, kRows * kCols> was = shown_;
+    for (int r = move->top; r <= move->bottom; ++r) {
+        const int from = r + move->shift;
+        const bool appears = from < move->top || from > move->bottom;
+        for (int c = 0; c < kCols; ++c)
+            shown_[r * kCols + c] = appears ? unknown : was[from * kCols + c];
+    }
+    return true;
+}
+
 void TermRenderer::render(const Frame& f, std::string& out) {
-    std::array<Shown, kRows * kCols> want;
     const int pointer =
         (f.pointerRow >= 0 && f.pointerRow < kRows && f.pointerCol >= 0 && f.pointerCol < kCols)
             ? f.pointerRow * kCols + f.pointerCol
             : -1;
-    for (int i = 0; i < kRows * kCols; ++i) {
-        const Cell& c = f.screen->cells[i];
-        const uint8_t attr = i == pointer ? pointerAttr(c.attr) : c.attr;
-        want[i] = Shown{c.ch, lookOf(attr, f.blink)};
+    // Only the rectangle the frame says changed is looked at; the rest
+    // shows what it showed.
+    int top = 0, bottom = kRows - 1, left = 0, right = kCols - 1;
+    if (valid_) {
+        top = std::clamp(f.changedTop, 0, kRows - 1);
+        bottom = std::clamp(f.changedBottom, 0, kRows - 1);
+        left = std::clamp(f.changedLeft, 0, kCols - 1);
+        right = std::clamp(f.changedRight, 0, kCols - 1);
     }
+    std::array<Shown, kRows * kCols> want = shown_;
+    for (int r = top; r <= bottom; ++r)
+        for (int col = left; col <= right; ++col) {
+            const int i = r * kCols + col;
+            const Cell& c = f.screen->cells[i];
+            const uint8_t attr = i == pointer ? pointerAttr(c.attr) : c.attr;
+            want[i] = Shown{c.ch, lookOf(attr, f.blink)};
+        }
     if (!f.cursorVisible && cursorShown_ != 0) {
         out += seq_.hideCursor;
         cursorShown_ = 0;
@@ -142,10 +265,14 @@ void TermRenderer::render(const Frame& f, std::string& out) {
         curRow_ = curCol_ = originRow_ == 0 && originCol_ == 0 ? 0 : -1;
         lookKnown_ = false;
     }
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) {
+    if (valid_ && bottom - top >= 2 && termWidth_ == kCols && canScroll(seq_)) {
+        // Moved rows move whole: look at every column of them.
+        if (scrollBlock(want, top, bottom, out)) left = 0, right = kCols - 1;
+    }
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) {
             const int i = r * kCols + c;
-            if (valid_ && want[i] == shown_[i]) continue;
+            if (valid_ && looksSame(want[i], shown_[i])) continue;
             moveTo(r, c, want, out);
             put(r, c, want[i], out);
         }

@@ -22,6 +22,17 @@ struct TermSequences {
     // After writing the last column, CR LF reaches the start of the next row
     // (no auto-margin, or the margin waits as on xterm).
     bool safeEol = true;
+    // Moving rows (empty: the terminal cannot): a scrolling region (0-based
+    // rows) with scroll up at its bottom and down at its top, n at a time
+    // when it can; or inserting and deleting n lines at the cursor.
+    std::function<std::string(int top, int bottom)> csr;
+    std::string ind, ri;
+    std::function<std::string(int n)> indn, rin;
+    std::function<std::string(int n)> il, dl;
+    // Lines that scroll in take the pen's background colour.
+    bool bce = false;
+    // The ANSI forms of all of them.
+    static TermSequences ansiScrolling();
 };
 
 class TermRenderer {
@@ -39,6 +50,9 @@ public:
     // Where cell (0, 0) of the screen stands on the terminal; the next
     // render redraws all.
     void setOrigin(int row, int col);
+    // The terminal's size: rows move by scrolling only while no columns
+    // lie beside the screen (they would move with the rows).
+    void setTerminalSize(int width, int height);
     const TermSequences& sequences() const { return seq_; }
     const std::string& glyph(uint8_t code) const { return glyphs_[code]; }
 
@@ -51,9 +65,16 @@ private:
     void moveTo(int row, int col, const std::array<Shown, kRows * kCols>& want, std::string& out);
     void put(int row, int col, const Shown& s, std::string& out);
     size_t sgrCost(const Look& to) const;
+    // A blank shows only its background: the foreground and blink are unseen.
+    bool looksSame(const Shown& a, const Shown& b) const;
+    bool penFits(const Shown& s, const Look& pen, bool known) const;
+    Look penFor(const Shown& s, const Look& pen, bool known) const;
+    bool scrollBlock(const std::array<Shown, kRows * kCols>& want, int top, int bottom,
+                     std::string& out);
 
     SgrWriter sgr_;
     std::array<std::string, 256> glyphs_;
+    std::array<bool, 256> blank_{};
     TermSequences seq_;
     std::array<Shown, kRows * kCols> shown_{};
     bool valid_ = false;
@@ -62,6 +83,7 @@ private:
     bool lookKnown_ = false;
     int cursorShown_ = -1;  // -1 not known, 0 hidden, 1 shown
     int originRow_ = 0, originCol_ = 0;
+    int termWidth_ = kCols, termHeight_ = kRows;
 };
 
 }  // namespace dorvan

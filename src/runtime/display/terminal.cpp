@@ -24,6 +24,7 @@
 #include "runtime/display/term_keys.hpp"
 #include "runtime/display/term_palette.hpp"
 #include "runtime/display/term_render.hpp"
+#include "runtime/display/term_scroll.hpp"
 
 namespace dorvan {
 
@@ -224,6 +225,7 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     const std::string rmam = info.str("rmam"), smam = info.str("smam");
     const bool marginOff = !rmam.empty() && !smam.empty();
     seq.safeEol = marginOff || !info.flag("am") || info.flag("xenl");
+    addScrolling(seq, info);
     renderer = std::make_unique<TermRenderer>(mode, cs, seq);
 
     KeyDecoder::Options ko;
@@ -303,6 +305,7 @@ void TerminalDisplay::Impl::updateSize() {
     originRow = tooSmall ? 0 : (height - kRows) / 2;
     originCol = tooSmall ? 0 : (width - kCols) / 2;
     if (renderer) renderer->setOrigin(originRow, originCol);
+    if (renderer) renderer->setTerminalSize(width, height);
 }
 
 void TerminalDisplay::Impl::fullRedraw() {
@@ -339,12 +342,16 @@ void TerminalDisplay::Impl::rebuildRestore() {
     if (tooSmall || !haveFrame) {
         s += "\r\n";
     } else {
+        // From the bottom up: most screens show something on their last rows.
         int last = -1;
-        for (int r = 0; r < kRows; ++r)
+        for (int r = kRows - 1; r >= 0 && last < 0; --r)
             for (int c = 0; c < kCols; ++c) {
                 const Cell& cell = lastScreen.at(r, c);
                 const bool blankCh = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
-                if (!blankCh || lookOf(cell.attr, lastFrame.blink).bg != 0) last = r;
+                if (!blankCh || lookOf(cell.attr, lastFrame.blink).bg != 0) {
+                    last = r;
+                    break;
+                }
             }
         int row = std::max(last + 1, std::clamp(lastFrame.cursorRow, 0, kRows - 1));
         int col = row == lastFrame.cursorRow ? std::clamp(lastFrame.cursorCol, 0, kCols - 1) : 0;
@@ -485,8 +492,14 @@ void TerminalDisplay::present(const Frame& frame) {
 }
 
 bool TerminalDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
+    return waitUntil(ev, timeoutSecs < 0 ? -1 : impl_->now() + timeoutSecs);
+}
+
+// Sleeps in poll() until input, a signal's wake-up or the deadline: nothing
+// else wakes the process.
+bool TerminalDisplay::waitUntil(InputEvent& ev, double until) {
     Impl& d = *impl_;
-    const double deadline = timeoutSecs < 0 ? INFINITY : d.now() + timeoutSecs;
+    const double deadline = until < 0 ? INFINITY : until;
     bool polled = false;
     for (;;) {
         if (d.resizePending) {
@@ -571,6 +584,13 @@ void TerminalDisplay::tone(double, double) {
 
 double TerminalDisplay::monotonic() {
     return impl_->now();
+}
+
+double TerminalDisplay::nextSecond() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    // A millisecond past the boundary, so the time read then is the new one.
+    return impl_->now() + (1e9 - static_cast<double>(ts.tv_nsec)) / 1e9 + 0.001;
 }
 
 WallTime TerminalDisplay::wallNow() {

@@ -38,6 +38,8 @@ public:
 
     void present(const Frame& frame) override;
     bool waitEvent(InputEvent& ev, double timeoutSecs) override;
+    bool waitUntil(InputEvent& ev, double deadline) override;
+    double nextSecond() override;
     bool isVGA() const override { return false; }
     bool hasMouse() const override;
     void tone(double hz, double seconds) override;

@@ -12,6 +12,7 @@
 #include "runtime/tables/file_io.hpp"
 #include "runtime/tables/key_expr.hpp"
 #include "runtime/tables/memo_file.hpp"
+#include "runtime/tables/record_cache.hpp"
 
 namespace dorvan {
 
@@ -49,6 +50,8 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool deleted() const { return rec_[0] == '*'; }
+    // Bytes of records read from the .DBF since the table was made.
+    uint64_t recordBytesRead() const { return records_.bytesRead(); }
 
     const std::vector<FieldInfo>& fields() const { return header_.fields; }
     int fieldPos(std::string_view cName) const;  // -1 when there is none
@@ -105,7 +108,7 @@ private:
     size_t orderSize() const { return header_.count; }
 
     FileHandle dbf_;
-    ReadCache records_;
+    RecordCache records_;
     MemoFile memo_;
     std::string path_, name_;
     DbfHeader header_;

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         bIdle = [] {
             DEVPOS(0, 70);
             DEVOUT(TIME(), "W+/B");
+            WAKEONTICK();  // the wait ends at the next second
         };
     }
     const int nChoice = MNUBUTTON(aButtons, Palette{"W+/W", "N/W", "N/W", "W+/R", "GR+/R"}, bIdle);

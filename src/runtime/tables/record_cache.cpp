@@ -1,0 +1,65 @@
+#include "runtime/tables/record_cache.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "runtime/tables/table_error.hpp"
+
+namespace dorvan {
+
+void RecordCache::invalidate() {
+    ahead_.clear();
+    for (auto& s : slots_) s.bytes.clear();
+    lastEnd_ = UINT64_MAX;
+}
+
+void RecordCache::readInto(std::string& buf, const FileHandle& f, const std::string& name,
+                           uint64_t off, size_t n) {
+    buf.resize(n);
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(f.fd(), buf.data() + got, n - got, static_cast<off_t>(off + got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            buf.clear();
+            throwReadError(name, dosErrorFromErrno(errno));
+        }
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    bytesRead_ += got;
+    buf.resize(got);
+}
+
+std::string_view RecordCache::get(const FileHandle& f, const std::string& name, uint64_t off,
+                                  size_t n) {
+    const bool inOrder = off == lastEnd_;
+    lastEnd_ = off + n;
+    if (!ahead_.empty() && off >= aheadStart_ && off + n <= aheadStart_ + ahead_.size())
+        return std::string_view(ahead_).substr(static_cast<size_t>(off - aheadStart_), n);
+    for (const auto& s : slots_)
+        if (!s.bytes.empty() && s.off == off && s.bytes.size() == n) return s.bytes;
+    if (inOrder) {
+        // The next record after the last one: a scan, read ahead.
+        readInto(ahead_, f, name, off, std::max(window_, n));
+        aheadStart_ = off;
+        if (ahead_.size() < n) {
+            ahead_.clear();
+            throwReadError(name);
+        }
+        return std::string_view(ahead_).substr(0, n);
+    }
+    Slot& s = slots_[nextSlot_];
+    nextSlot_ = (nextSlot_ + 1) % kSlots;
+    readInto(s.bytes, f, name, off, n);
+    if (s.bytes.size() < n) {
+        s.bytes.clear();
+        throwReadError(name);
+    }
+    s.off = off;
+    return s.bytes;
+}
+
+}  // namespace dorvan

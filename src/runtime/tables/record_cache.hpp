@@ -1,0 +1,43 @@
+#pragma once
+// The records of a table kept in memory as they are read. Reading records
+// in file order fills a window ahead, as a scan wants; reading them in any
+// other order (an index's) fetches just the record asked for, so a screen
+// of records costs the same bytes whatever the table's size. Each record
+// stays for a while, so the browse's walks up and down a page read it once.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/tables/file_io.hpp"
+
+namespace dorvan {
+
+class RecordCache {
+public:
+    explicit RecordCache(size_t window = 1 << 16) : window_(window) {}
+    // Bytes [off, off + n) or "Read error" when the file has fewer.
+    std::string_view get(const FileHandle& f, const std::string& name, uint64_t off, size_t n);
+    void invalidate();
+    // Bytes this cache has read from files since it was made.
+    uint64_t bytesRead() const { return bytesRead_; }
+
+private:
+    struct Slot {
+        uint64_t off = 0;
+        std::string bytes;  // empty: unused
+    };
+    static constexpr size_t kSlots = 64;  // a few pages of the browse
+    void readInto(std::string& buf, const FileHandle& f, const std::string& name, uint64_t off,
+                  size_t n);
+
+    size_t window_;
+    std::string ahead_;  // the window read in file order
+    uint64_t aheadStart_ = 0;
+    std::array<Slot, kSlots> slots_{};
+    size_t nextSlot_ = 0;
+    uint64_t lastEnd_ = UINT64_MAX;  // where the last record fetched ended
+    uint64_t bytesRead_ = 0;
+};
+
+}  // namespace dorvan
