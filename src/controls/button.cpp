@@ -1,6 +1,7 @@
 #include "controls/button.hpp"
 
 #include "controls/hotkey.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/look.hpp"
 #include "screen/window.hpp"
 
@@ -58,12 +59,6 @@ void blanks(int nTop, int nBottom, int nCol, int nWidth, const std::string& cCol
     for (int r = nTop; r <= nBottom; ++r) put(r, nCol, rep(' ', nWidth), cColor);
 }
 
-// Restores the current colour on every way out.
-struct ColorGuard {
-    std::string saved = SETCOLOR();
-    ~ColorGuard() { SETCOLOR(saved); }
-};
-
 }  // namespace
 
 const Palette& defaultButtonPalette() {
@@ -80,7 +75,7 @@ Palette buttonPalette(const std::optional<Palette>& aColors) {
 }
 
 void BUTTON(int nRow, int nCol, const std::string& cLabel, const std::optional<Palette>& aColors) {
-    ColorGuard guard;
+    ConsoleGuard keep(ConsoleGuard::COLOR | ConsoleGuard::EVEN_ON_THROW);
     const Face f = prepare(cLabel, aColors);
     switch (SETLOOK()) {
         case 0:
@@ -103,14 +98,14 @@ void BUTTON(int nRow, int nCol, const std::string& cLabel, const std::optional<P
 
 void TEXTBUTTON(int nRow, int nCol, const std::string& cLabel,
                 const std::optional<Palette>& aColors) {
-    ColorGuard guard;
+    ConsoleGuard keep(ConsoleGuard::COLOR | ConsoleGuard::EVEN_ON_THROW);
     const Face f = prepare(cLabel, aColors);
     face(f, nRow, nCol, 0, f.pal[PAL_FOCUS], f.pal[PAL_FOCUS_HOT]);
 }
 
 void PUSHBUTTON(int nRow, int nCol, const std::string& cLabel,
                 const std::optional<Palette>& aColors) {
-    ColorGuard guard;
+    ConsoleGuard keep(ConsoleGuard::COLOR | ConsoleGuard::EVEN_ON_THROW);
     const Face f = prepare(cLabel, aColors);
     // The pressed drawing reaches into the neighbours' cells (the next
     // button's edge, a window's border): they get back what they showed.

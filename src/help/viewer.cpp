@@ -8,6 +8,7 @@
 #include "help/help_area.hpp"
 #include "help/viewer_buttons.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "runtime/tables/tables.hpp"
 
 namespace dorvan {
@@ -215,7 +216,7 @@ const Palette& viewerPalette() {
 std::string hlpRunColour(char cCode) { return codeColour(cCode); }
 
 void STRCOLOR(int nRow, int nCol, const std::string& cLine) {
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     DEVPOS(nRow, nCol);
     size_t at = 0;
     const size_t len = cLine.size();
@@ -233,14 +234,12 @@ void STRCOLOR(int nRow, int nCol, const std::string& cLine) {
         if (e > p + 2) DEVOUT(std::string_view(cLine).substr(p + 2, e - p - 2), codeColour(code));
         at = e + 2;
     }
-    SETCOLOR(saved);
 }
 
 void STRMONO(int nRow, int nCol, const std::string& cLine) {
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     DEVPOS(nRow, nCol);
     DEVOUT(PADR(hlpPlainLine(cLine), 65), "W+/N");
-    SETCOLOR(saved);
 }
 
 int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {

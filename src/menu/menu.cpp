@@ -3,6 +3,7 @@
 #include "controls/hotkey.hpp"
 #include "mouse/keywait.hpp"
 #include "mouse/mouse.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
@@ -20,7 +21,7 @@ Palette paletteOr(const std::optional<Palette>& aColors) {
 
 void drawItem(int nRow, int nCol, const std::string& cLabel, const std::string& textColour,
               const std::string& hotColour) {
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     int nPos = POSKEY(cLabel);
     std::string text = cLabel;
     if (nPos > 0) text.erase(nPos - 1, 1);
@@ -28,7 +29,6 @@ void drawItem(int nRow, int nCol, const std::string& cLabel, const std::string& 
     DEVOUT(text, textColour);
     DEVPOS(nRow, nCol + nPos - 1);
     DEVOUT(HOTKEY(cLabel), hotColour);
-    SETCOLOR(saved);
 }
 
 void messageLine(const std::vector<MenuItem>& items, int nOpt, const Palette& colours) {

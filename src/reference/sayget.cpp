@@ -5,6 +5,7 @@
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
@@ -90,7 +91,7 @@ std::vector<Page> pages() {
 
 void SAYGET(const Palette& aColors) {
     for (const Page& page : pages()) {
-        const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+        ConsoleGuard keep(ConsoleGuard::SCREEN);
         WINDOW(page.top, 5, page.bottom, 75, 0, page.title);
         for (const Line& line : page.lines) {
             DEVPOS(line.row, line.col);
@@ -98,7 +99,6 @@ void SAYGET(const Palette& aColors) {
         }
         // Esc leaves a page just as the button does: every page is shown.
         MNUBUTTON({page.button}, aColors);
-        RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
     }
 }
 

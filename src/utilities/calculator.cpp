@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/calcface.hpp"
 
 namespace dorvan {
@@ -348,8 +349,8 @@ void resetCalculator() {
 
 void CALCULAT() {
     CalcState& s = calc;
-    const int nOldCursor = SETCURSOR(0);
-    const std::string cOldColor = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::CURSOR | ConsoleGuard::COLOR);
+    SETCURSOR(0);
     std::string cBackground = SAVESCREEN(s.nRowOff, 49 + s.nColOff, s.nRowOff + 18, 79 + s.nColOff);
     CREAVENTAN(s.nRowOff, s.nColOff);
     for (;;) {
@@ -378,8 +379,6 @@ void CALCULAT() {
     }
     PULSADA(s.nRowOff + 16, s.nColOff + 22, "Esc");
     RESTSCREEN(s.nRowOff, 49 + s.nColOff, s.nRowOff + 18, 79 + s.nColOff, cBackground);
-    SETCOLOR(cOldColor);
-    SETCURSOR(nOldCursor);
 }
 
 }  // namespace dorvan

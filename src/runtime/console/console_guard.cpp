@@ -17,7 +17,7 @@ ConsoleGuard::ConsoleGuard(unsigned what) : what_(what), exceptions_(std::uncaug
 }
 
 ConsoleGuard::~ConsoleGuard() {
-    if (std::uncaught_exceptions() > exceptions_) return;
+    if (!(what_ & EVEN_ON_THROW) && std::uncaught_exceptions() > exceptions_) return;
     if (what_ & SCREEN) RESTSCREEN(0, 0, MAXROW, MAXCOL, screen_);
     if (what_ & CURSOR) SETCURSOR(cursor_);
     if (what_ & COLOR) SETCOLOR(colour_);

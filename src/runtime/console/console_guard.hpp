@@ -1,7 +1,8 @@
 #pragma once
 // Saves parts of what the console shows and puts them back when the scope
 // is left normally. An exception passing through leaves everything as it
-// stands, so the failure report shows over the screen where it happened.
+// stands (unless EVEN_ON_THROW), so the failure report shows over the
+// screen where it happened.
 #include <string>
 
 namespace dorvan {
@@ -13,6 +14,9 @@ public:
         COLOR = 2,     // the current colour string
         CURSOR = 4,    // the cursor's shape
         POSITION = 8,  // the cursor's row and column
+        // Put back also when an exception passes through: for drawing that
+        // must not leave its colours behind on any way out.
+        EVEN_ON_THROW = 16,
     };
 
     explicit ConsoleGuard(unsigned what);
