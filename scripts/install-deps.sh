@@ -8,7 +8,9 @@ set -euo pipefail
 build=(
   cmake g++ make pkg-config
   libncurses-dev ncurses-term
-  libsdl2-dev
+  # The window display: SDL2, zlib for the gzip-compressed font, and the
+  # VGA text font it draws (console-data's default8x16), read at run time.
+  libsdl2-dev zlib1g-dev console-data
 )
 deb=(
   debhelper dpkg-dev fakeroot lintian
@@ -28,6 +30,10 @@ test=(
   xvfb xterm xdotool x11-apps xfonts-base
   # The web edition's tests: a real browser and an HTML5 validator.
   chromium chromium-driver python3-selenium tidy
+  # The window's tests and figures: window ids, a close request and keys
+  # sent through X, a window manager for full screen, and the terminal
+  # pictures' fonts.
+  x11-utils libx11-dev libxtst-dev openbox fonts-dejavu-core fonts-unifont
 )
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;

@@ -13,7 +13,7 @@
 
 #include "runtime/console/console_state.hpp"
 #include "runtime/console/locale_text.hpp"
-#include "runtime/display/terminal.hpp"
+#include "runtime/display/window_open.hpp"
 #include "runtime/tables/data_dir.hpp"
 #include "shell/cli_hooks.hpp"
 #include "shell/options.hpp"
@@ -44,16 +44,12 @@ bool courseFound() {
     return false;
 }
 
-bool windowAsked(const CommandLine& cl) {
-    const char* d = std::getenv("DORVAN_DISPLAY");
-    return cl.window || (d && std::strcmp(d, "window") == 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const DisplayKind kind = chooseDisplay(DisplayEnv::fromProcess(cl.window));
     switch (cl.request) {
         case Request::Error:
             std::fprintf(stderr, "dorvan: %s\n", cl.error.c_str());
@@ -71,8 +67,9 @@ int main(int argc, char** argv) {
         case Request::Titles:
             return courseFound() ? courseTitles(cl.table) : 1;
         case Request::Usage:
-            // Only a terminal shows the screen; elsewhere its text is the answer.
-            if (!::isatty(STDOUT_FILENO)) {
+            // Only a terminal shows the screen and keeps it (a window closes
+            // as the program ends); elsewhere its text is the answer.
+            if (!::isatty(STDOUT_FILENO) || kind == DisplayKind::Window) {
                 std::string text;
                 for (const std::string& l : usageLines()) text += l + "\n";
                 printText(text);
@@ -86,7 +83,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     std::unique_ptr<Display> display =
-        windowAsked(cl) ? openWindowDisplay(error) : makeTerminalDisplay(error);
+        openDisplay(kind, error);
     if (!display) {
         std::fprintf(stderr, "dorvan: %s\n", error.c_str());
         return 1;

@@ -1,15 +1,10 @@
 // The command line's answers that live outside the shell: the course on
-// standard output, and (until it is built) the window display.
+// standard output.
 #include "shell/cli_hooks.hpp"
 
 #include "help/course_cli.hpp"
 
 namespace dorvan {
-
-std::unique_ptr<Display> openWindowDisplay(std::string& error) {
-    error = "the window display is not available in this build";
-    return nullptr;
-}
 
 int courseTopic(const std::string& cName, const std::optional<std::string>& cTable) {
     return courseAnswer(CourseAsk::Topic, cName, cTable);

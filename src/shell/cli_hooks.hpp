@@ -1,7 +1,7 @@
 #pragma once
 // What the command line asks of parts that live outside the shell: the
-// window display, and the course served on standard output without a
-// screen. Each returns the process's exit code or a display.
+// course served on standard output without a screen. Each returns the
+// process's exit code.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,8 +10,6 @@
 
 namespace dorvan {
 
-// --ventana, DORVAN_DISPLAY=window; nullptr and error when there is none.
-std::unique_ptr<Display> openWindowDisplay(std::string& error);
 // --tema NOMBRE [--tabla TABLA]
 int courseTopic(const std::string& cName, const std::optional<std::string>& cTable);
 // --buscar TEXTO [--tabla TABLA]

@@ -29,10 +29,11 @@ fail() {
 }
 
 # Starts a shell command in a fresh pane; the pane stays after it ends.
-# Without tables of its own in the folder, the built ones are named.
+# Without tables of its own in the folder, the built ones are named. No
+# graphical session: without a terminal the program would open a window.
 start() {
     tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-        "export LC_ALL=C.UTF-8; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1; sleep 120" \
+        "export LC_ALL=C.UTF-8; unset DISPLAY WAYLAND_DISPLAY; [ -e HELPCLIP.DBF ] || export DORVAN_DATA='$data'; $1; sleep 120" \
         || fail "tmux did not start"
     tmux -L "$sock" set-option -g status off >/dev/null
 }

@@ -118,3 +118,26 @@ TEST_F(Startup, CursorStaysHiddenOutsideTheFields) {
 
 }  // namespace
 }  // namespace dorvan
+
+namespace dorvan {
+namespace {
+
+TEST_F(Startup, ClosingTheWindowEndsWithCodeZeroAndRestoresNothing) {
+    // On the menu bar, and inside an open pull-down.
+    for (const bool inPullDown : {false, true}) {
+        attach({});
+        if (inPullDown) hd->key(K_ENTER);
+        hd->close();
+        int code = -1;
+        try {
+            MAIN(std::nullopt);
+        } catch (const ProgramExit& e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, 0) << inPullDown;
+        EXPECT_TRUE(Console::get().glyphs.loaded[0]) << "the video mode is not set back";
+    }
+}
+
+}  // namespace
+}  // namespace dorvan

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_state.hpp"
+#include "runtime/display/headless.hpp"
+#include "screen/look.hpp"
 #include "vt_model.hpp"
 
 namespace dorvan {
@@ -495,6 +498,104 @@ TEST(Terminal, RestoredOnEveryWayOut) {
         EXPECT_NE(out.find("\x1b]104\x1b\\", frame), std::string::npos) << "palette back";
         EXPECT_NE(out.find("\x1b[?1036r", frame), std::string::npos) << "Meta mode back";
     }
+}
+
+// The program's twelve glyphs, as SCRREDEFIN loads them.
+GlyphSet programGlyphs() {
+    Console::get().attach(std::make_unique<HeadlessDisplay>());
+    SCRREDEFIN();
+    GlyphSet g = Console::get().glyphs;
+    Console::get().reset();
+    return g;
+}
+
+constexpr char32_t kChosen[12] = {0x1FB7D, 0x1FB7E, 0x258F,  0x2595,  0x2594,  0x2581,
+                                  0x1FB7C, 0x1FB7F, 0x1FB4A, 0x1FB3F, 0x1FB65, 0x1FB5A};
+
+TEST(UnicodeGlyphs, NearestCharacterOfEachBitmap) {
+    const GlyphSet g = programGlyphs();
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(g.loaded[i]);
+        EXPECT_EQ(nearestBlockCharacter(g.bitmap[i]), kChosen[i]) << 200 + i;
+    }
+    struct Case {
+        uint8_t top, rest;
+        char32_t ch;
+    } cases[] = {{0, 0, U' '}, {0xFF, 0xFF, 0x2588}, {0xF0, 0xF0, 0x258C}, {0x0F, 0x0F, 0x2590}};
+    for (const auto& c : cases) {
+        uint8_t bits[16];
+        std::fill(bits, bits + 16, c.rest);
+        bits[0] = c.top;
+        EXPECT_EQ(nearestBlockCharacter(bits), c.ch);
+    }
+    uint8_t upper[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(nearestBlockCharacter(upper), 0x2580u);
+}
+
+TEST(UnicodeGlyphs, AskedForOnAUtf8TerminalOnly) {
+    Pty p;
+    struct Case {
+        const char* glyphs;
+        Charset cs;
+        bool vga;
+    } cases[] = {{"", Charset::Utf8, false},
+                 {"unicode", Charset::Utf8, true},
+                 {"unicode", Charset::Ascii, false},
+                 {"other", Charset::Utf8, false}};
+    for (const auto& c : cases) {
+        TerminalSetup s = setupFor(p);
+        s.glyphs = c.glyphs;
+        s.charset = c.cs;
+        std::string error;
+        auto d = makeTerminalDisplay(s, error);
+        ASSERT_TRUE(d) << error;
+        EXPECT_EQ(d->isVGA(), c.vga) << c.glyphs;
+    }
+    p.drain(10);
+}
+
+TEST(UnicodeGlyphs, ShownOnlyWhileReplaced) {
+    Pty p;
+    TerminalSetup s = setupFor(p);
+    s.glyphs = "unicode";
+    s.mouse = "0";
+    std::string error;
+    auto d = makeTerminalDisplay(s, error);
+    ASSERT_TRUE(d) << error;
+    p.drain();  // the terminal's modes; the model takes screen output only
+    Screen screen;
+    for (int i = 0; i < 12; ++i) screen.at(5, 10 + i).ch = static_cast<uint8_t>(200 + i);
+    screen.at(5, 30).ch = 199;  // not one of the twelve
+    GlyphSet none;
+    const GlyphSet loaded = programGlyphs();
+    Frame f;
+    f.screen = &screen;
+    f.cursorVisible = false;
+    test::VtModel vt;
+    auto expectRow = [&](bool replaced) {
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(vt.at(5, 10 + i).ch, replaced ? kChosen[i] : kCp437[200 + i]) << 200 + i;
+        EXPECT_EQ(vt.at(5, 30).ch, kCp437[199]);
+    };
+    // Standard glyphs, then replaced, then standard again, on an unchanged screen.
+    for (const bool replaced : {false, true, false, true}) {
+        f.glyphs = replaced ? &loaded : &none;
+        d->present(f);
+        vt.feed(p.drain());
+        expectRow(replaced);
+    }
+    // Only some replaced: the others keep their own characters.
+    GlyphSet some;
+    some.loaded[4] = true;
+    std::copy(loaded.bitmap[4], loaded.bitmap[4] + 16, some.bitmap[4]);
+    f.glyphs = &some;
+    d->present(f);
+    vt.feed(p.drain());
+    EXPECT_EQ(vt.at(5, 14).ch, 0x2594u);
+    EXPECT_EQ(vt.at(5, 10).ch, kCp437[200]);
+    EXPECT_EQ(vt.at(5, 15).ch, kCp437[205]);
+    d->shutdown();
+    p.drain(10);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ void Console::present() {
     // SETCURSOR keeps its state for the routines that ask; on screen the
     // cursor marks only the place where the user types.
     f.cursorVisible = cursorShape != 0 && fieldsTyping > 0;
+    f.cursorShape = cursorShape;
     f.blink = blink;
     f.glyphs = &glyphs;
     if (display().hasMouse() && mouse.hideCount >= 0 && pointerReported) {
@@ -104,7 +105,8 @@ void Console::present() {
         }
         const bool cursorSame = p.cursorVisible == f.cursorVisible &&
                                 (!f.cursorVisible || (p.cursorRow == f.cursorRow &&
-                                                      p.cursorCol == f.cursorCol));
+                                                      p.cursorCol == f.cursorCol &&
+                                                      p.cursorShape == f.cursorShape));
         if (bottom < 0 && cursorSame) {
             // Nothing the display shows has changed: nothing to render.
             dirty = false;
@@ -124,6 +126,7 @@ void Console::present() {
     p.cursorRow = f.cursorRow;
     p.cursorCol = f.cursorCol;
     p.cursorVisible = f.cursorVisible;
+    p.cursorShape = f.cursorShape;
     p.blink = f.blink;
     p.pointerRow = f.pointerRow;
     p.pointerCol = f.pointerCol;
@@ -182,6 +185,9 @@ void Console::file(const InputEvent& ev) {
         case InputEvent::Type::Resize:
             dirty = true;
             break;
+        case InputEvent::Type::Close:
+            // As Esc on the menu bar: the program ends, nothing restored.
+            throw ProgramExit{0};
     }
 }
 

@@ -106,6 +106,7 @@ private:
         Screen screen;
         GlyphSet glyphs;
         int cursorRow = 0, cursorCol = 0;
+        int cursorShape = 1;
         bool cursorVisible = true, blink = true;
         int pointerRow = -1, pointerCol = -1;
     };

@@ -36,6 +36,7 @@ struct Frame {
     int cursorRow = 0;
     int cursorCol = 0;
     bool cursorVisible = true;
+    int cursorShape = 1;         // SETCURSOR: 1 underline, 2 lower half, 3 block, 4 upper half
     bool blink = true;           // attribute bit 7: blink (true) or bright background
     const GlyphSet* glyphs = nullptr;
     int pointerRow = -1;         // mouse pointer cell, -1 when hidden
@@ -52,6 +53,7 @@ struct InputEvent {
                   // left press; wheel: a notch of the wheel
         Refused,  // a typed character the screen's code page cannot hold
         Resize,   // the back end will present again by itself
+        Close,    // the user closed the program's window
     };
     Type type = Type::Key;
     int key = 0;

@@ -138,6 +138,12 @@ HeadlessDisplay& HeadlessDisplay::click(int row, int col) {
     return release(row, col);
 }
 
+HeadlessDisplay& HeadlessDisplay::close() {
+    Item it;
+    it.ev.type = InputEvent::Type::Close;
+    return add(std::move(it));
+}
+
 HeadlessDisplay& HeadlessDisplay::check(std::function<void(const Frame&)> fn) {
     Item it;
     it.isCheck = true;

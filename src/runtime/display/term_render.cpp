@@ -80,7 +80,16 @@ bool TermRenderer::penFits(const Shown& s, const Look& pen, bool known) const {
 }
 
 bool TermRenderer::looksSame(const Shown& a, const Shown& b) const {
-    return a.ch == b.ch && penFits(a, b.look, true);
+    return a.ch == b.ch && !b.stale && penFits(a, b.look, true);
+}
+
+void TermRenderer::setGlyph(uint8_t code, std::string bytes) {
+    if (glyphs_[code] == bytes) return;
+    glyphs_[code] = std::move(bytes);
+    // What the terminal shows for the code is no longer what is wanted.
+    for (Shown& s : shown_)
+        if (s.ch == code) s.stale = true;
+    glyphsChanged_ = true;
 }
 
 void TermRenderer::forgetState() {
@@ -240,7 +249,8 @@ void TermRenderer::render(const Frame& f, std::string& out) {
     // Only the rectangle the frame says changed is looked at; the rest
     // shows what it showed.
     int top = 0, bottom = kRows - 1, left = 0, right = kCols - 1;
-    if (valid_) {
+    // A glyph shown with other bytes may be anywhere on the screen.
+    if (valid_ && !glyphsChanged_) {
         top = std::clamp(f.changedTop, 0, kRows - 1);
         bottom = std::clamp(f.changedBottom, 0, kRows - 1);
         left = std::clamp(f.changedLeft, 0, kCols - 1);
@@ -277,6 +287,7 @@ void TermRenderer::render(const Frame& f, std::string& out) {
             put(r, c, want[i], out);
         }
     valid_ = true;
+    glyphsChanged_ = false;
     if (f.cursorVisible) {
         moveTo(std::clamp(f.cursorRow, 0, kRows - 1), std::clamp(f.cursorCol, 0, kCols - 1), want,
                out);

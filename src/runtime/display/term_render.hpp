@@ -55,11 +55,14 @@ public:
     void setTerminalSize(int width, int height);
     const TermSequences& sequences() const { return seq_; }
     const std::string& glyph(uint8_t code) const { return glyphs_[code]; }
+    // Shows code with other bytes from now on; cells that hold it are redrawn.
+    void setGlyph(uint8_t code, std::string bytes);
 
 private:
     struct Shown {
         uint8_t ch = 0;
         Look look;
+        bool stale = false;  // the terminal shows an old drawing of ch
         bool operator==(const Shown&) const = default;
     };
     void moveTo(int row, int col, const std::array<Shown, kRows * kCols>& want, std::string& out);
@@ -78,6 +81,7 @@ private:
     TermSequences seq_;
     std::array<Shown, kRows * kCols> shown_{};
     bool valid_ = false;
+    bool glyphsChanged_ = false;  // setGlyph since the last render
     int curRow_ = -1, curCol_ = -1;  // -1: not known; col kCols: just past the last cell
     Look curLook_;
     bool lookKnown_ = false;

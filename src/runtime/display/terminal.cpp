@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/display/term_info.hpp"
 #include "runtime/display/term_keys.hpp"
 #include "runtime/display/term_palette.hpp"
@@ -70,6 +71,21 @@ bool startsWith(const std::string& s, const char* prefix) {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// Codes 200-211 as the block characters nearest their replaced glyphs, or
+// as their own characters while they are not replaced.
+void showReplacedGlyphs(TermRenderer& r, const GlyphSet* g) {
+    static const std::array<std::string, 256> kOwn = glyphBytes(Charset::Utf8);
+    for (int i = 0; i < 12; ++i) {
+        std::string bytes;
+        if (g && g->loaded[i]) {
+            appendUtf8(bytes, nearestBlockCharacter(g->bitmap[i]));
+        } else {
+            bytes = kOwn[200 + i];
+        }
+        r.setGlyph(static_cast<uint8_t>(200 + i), std::move(bytes));
+    }
+}
+
 }  // namespace
 
 // All of the back end's state; the signal handlers reach the live one
@@ -82,6 +98,7 @@ struct TerminalDisplay::Impl {
     ColorMode mode = ColorMode::Ansi16;
     Charset cs = Charset::Utf8;
     bool mouse = false;
+    bool unicodeGlyphs = false;  // codes 200-211, while replaced, as block characters
     bool palette = false;
     int escDelayMs = kDefaultEscDelayMs;
     int originRow = 0, originCol = 0;  // the screen's place when the terminal is larger
@@ -145,6 +162,7 @@ TerminalSetup TerminalSetup::fromEnvironment() {
     s.remote = !envOr("SSH_CONNECTION").empty();
     s.palette = envOr("DORVAN_PALETTE");
     s.mouse = envOr("DORVAN_MOUSE");
+    s.glyphs = envOr("DORVAN_GLYPHS");
     return s;
 }
 
@@ -227,6 +245,7 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     seq.safeEol = marginOff || !info.flag("am") || info.flag("xenl");
     addScrolling(seq, info);
     renderer = std::make_unique<TermRenderer>(mode, cs, seq);
+    unicodeGlyphs = setup.glyphs == "unicode" && cs == Charset::Utf8;
 
     KeyDecoder::Options ko;
     ko.utf8 = cs == Charset::Utf8;
@@ -480,6 +499,7 @@ void TerminalDisplay::present(const Frame& frame) {
     d.lastFrame.screen = &d.lastScreen;
     d.lastFrame.glyphs = nullptr;
     d.haveFrame = true;
+    if (d.unicodeGlyphs) showReplacedGlyphs(*d.renderer, frame.glyphs);
     if (d.tooSmall) {
         // Too small from the start: the notice at once, not wrapped fragments.
         if (!d.noticeShown) d.fullRedraw();
@@ -571,6 +591,10 @@ bool TerminalDisplay::waitUntil(InputEvent& ev, double until) {
             }
         }
     }
+}
+
+bool TerminalDisplay::isVGA() const {
+    return impl_->unicodeGlyphs;
 }
 
 bool TerminalDisplay::hasMouse() const {

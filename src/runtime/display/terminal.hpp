@@ -25,6 +25,7 @@ struct TerminalSetup {
     bool remote = false;              // SSH_CONNECTION is set: input may come in pieces
     std::string palette;              // DORVAN_PALETTE: "0" leaves the terminal's palette
     std::string mouse;                // DORVAN_MOUSE: "0" turns the mouse off
+    std::string glyphs;               // DORVAN_GLYPHS: "unicode" shows replaced glyphs
     std::optional<Charset> charset;   // default: from the locale (LC_CTYPE)
     bool handleSignals = true;        // restore on signals and at exit
     static TerminalSetup fromEnvironment();
@@ -40,7 +41,8 @@ public:
     bool waitEvent(InputEvent& ev, double timeoutSecs) override;
     bool waitUntil(InputEvent& ev, double deadline) override;
     double nextSecond() override;
-    bool isVGA() const override { return false; }
+    // Only with replaced glyphs shown as Unicode block characters.
+    bool isVGA() const override;
     bool hasMouse() const override;
     void tone(double hz, double seconds) override;
     double monotonic() override;

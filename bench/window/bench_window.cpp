@@ -1,0 +1,194 @@
+// Window display figures, on an X server (DISPLAY).
+//   idle SECONDS: frames shown and CPU while the screen waits with a clock as
+//     idle block, still and with a blinking cell, in this process.
+//   program DORVAN DATADIR SECONDS KEYS: the real program in a window: its CPU
+//     while the title screen waits, then the time from a key sent to the X
+//     server (XTest) to the first changed pixels read back from the window.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mouse/keywait.hpp"
+#include "runtime/console/console_state.hpp"
+#include "runtime/display/window.hpp"
+#include "screen/look.hpp"
+#include "screen/window.hpp"
+
+using namespace dorvan;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double cpuSeconds() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    auto sec = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return sec(ru.ru_utime) + sec(ru.ru_stime);
+}
+
+double since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void idleRun(const char* what, double secs) {
+    Console& con = Console::get();
+    const uint64_t frames0 = windowFramesShown(con.display());
+    const double cpu0 = cpuSeconds();
+    const auto t0 = Clock::now();
+    MSKEYWAIT(secs, [] {
+        DEVPOS(0, 70);
+        DEVOUT(TIME(), "W+/B");
+        WAKEONTICK();  // as the title bar's clock
+    });
+    const double wall = since(t0), cpu = cpuSeconds() - cpu0;
+    const uint64_t frames = windowFramesShown(con.display()) - frames0;
+    std::printf("%-22s %6.2f frames/s  CPU %5.2f %% of one core (%.1f s)\n", what, frames / wall,
+                100 * cpu / wall, wall);
+}
+
+int idle(double secs) {
+    std::string error;
+    auto d = makeWindowDisplay(WindowSetup::fromEnvironment(), error);
+    if (!d) {
+        std::fprintf(stderr, "bench_window: %s\n", error.c_str());
+        return 1;
+    }
+    Console& con = Console::get();
+    con.attach(std::move(d));
+    SCRREDEFIN();
+    SETCURSOR(0);
+    SETCOLOR("N/W");
+    SCROLL();
+    WINDOW(9, 19, 16, 59, 1);
+    idleRun("still, clock", secs);
+    DEVPOS(12, 33);
+    DEVOUT("B U S C A N D O", "W+*/W");
+    idleRun("blinking text, clock", secs);
+    con.display().shutdown();
+    return 0;
+}
+
+double processCpu(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(f)), {});
+    std::istringstream in(s.substr(s.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+// By its class: the program's title is UTF-8, which XFetchName does not read.
+Window findWindow(::Display* x, Window w, const char* name) {
+    XClassHint hint{};
+    if (XGetClassHint(x, w, &hint)) {
+        const bool match = hint.res_name && std::strcmp(hint.res_name, name) == 0;
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+        XWindowAttributes a{};
+        if (match && XGetWindowAttributes(x, w, &a) && a.map_state == IsViewable) return w;
+    }
+    Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (XQueryTree(x, w, &root, &parent, &kids, &n)) {
+        for (unsigned i = 0; i < n && !found; ++i) found = findWindow(x, kids[i], name);
+        if (kids) XFree(kids);
+    }
+    return found;
+}
+
+// The menu bar row, as pixels.
+std::vector<unsigned long> barPixels(::Display* x, Window w) {
+    std::vector<unsigned long> out;
+    XImage* im = XGetImage(x, w, 0, 16, 720, 16, AllPlanes, ZPixmap);
+    if (!im) return out;
+    for (int y = 0; y < 16; y += 2)
+        for (int px = 0; px < 720; px += 3) out.push_back(XGetPixel(im, px, y));
+    XDestroyImage(im);
+    return out;
+}
+
+int program(const char* dorvan, const char* data, double secs, int keys) {
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x) {
+        std::fprintf(stderr, "bench_window: no X display\n");
+        return 1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(data) != 0) _exit(127);
+        setenv("DORVAN_MOUSE", "0", 1);
+        execl(dorvan, dorvan, "--ventana", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Window w = 0;
+    for (int i = 0; i < 400 && !w; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        w = findWindow(x, DefaultRootWindow(x), "dorvan");
+    }
+    if (!w) {
+        std::fprintf(stderr, "bench_window: no window\n");
+        kill(pid, SIGKILL);
+        return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double cpu0 = processCpu(pid);
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(secs));
+    const double wall = since(t0);
+    std::printf("%-22s CPU %5.2f %% of one core (%.1f s, title screen with its clock)\n",
+                "program idle", 100 * (processCpu(pid) - cpu0) / wall, wall);
+
+    XSetInputFocus(x, w, RevertToParent, CurrentTime);
+    const KeyCode right = XKeysymToKeycode(x, XK_Right);
+    std::vector<double> ms;
+    for (int k = 0; k < keys; ++k) {
+        const auto before = barPixels(x, w);
+        const auto t = Clock::now();
+        XTestFakeKeyEvent(x, right, True, CurrentTime);
+        XTestFakeKeyEvent(x, right, False, CurrentTime);
+        XFlush(x);
+        while (barPixels(x, w) == before && since(t) < 2) {
+        }
+        ms.push_back(since(t) * 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-22s median %.2f ms, 90th percentile %.2f ms, worst %.2f ms (%d keys)\n",
+                "key to pixels", ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), keys);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    XCloseDisplay(x);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) return idle(std::atof(argv[2]));
+    if (argc >= 6 && std::strcmp(argv[1], "program") == 0)
+        return program(argv[2], argv[3], std::atof(argv[4]), std::atoi(argv[5]));
+    std::fprintf(stderr,
+                 "usage: bench_window idle SECONDS | program DORVAN DATADIR SECONDS KEYS\n");
+    return 2;
+}
