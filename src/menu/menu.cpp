@@ -99,9 +99,8 @@ int MNUMAIN(const std::vector<MenuItem>& aBar, std::optional<Palette> aColors, c
         MNUDISPLAY(aBar, colours);
         MNUPUSH(aBar[item - 1].row, aBar[item - 1].col, aBar[item - 1].label, colours);
         messageLine(aBar, item, colours);
-        std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+        ConsoleGuard keep(ConsoleGuard::SCREEN);
         result = aBar[item - 1].action ? aBar[item - 1].action() : 0;
-        RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
     };
 
     while (true) {
@@ -162,7 +161,7 @@ int MNUPOPUP(const std::vector<MenuItem>& aItems, std::optional<Palette> aColors
     const MenuItem& first = aItems.front();
     int top = first.row - 1, left = first.col - 1;
     int bottom = first.row + n, right = first.col + static_cast<int>(first.label.size()) - 1;
-    std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    ConsoleGuard keep(ConsoleGuard::SCREEN);
     Palette colours = paletteOr(aColors);
     SETCURSOR(0);
     std::vector<std::string> hot = hotKeys(aItems);
@@ -227,7 +226,6 @@ int MNUPOPUP(const std::vector<MenuItem>& aItems, std::optional<Palette> aColors
         if (chosen.action) chosen.action();
     }
     SETCURSOR(1);
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
     return nOpt;
 }
 

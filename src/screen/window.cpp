@@ -49,7 +49,7 @@ void WINDOW(double nTop, double nLeft, double nBottom, double nRight, std::optio
         else if (style == 1) bevel(t, l, b, r, "N/W", "W+/W");
     } else {
         SCRSHADOW(t + 1, l + 2, b + 1, r + 2);
-        SETCOLOR(colours[0]);
+        SETCOLOR(colours[PAL_TEXT]);
         SCROLL(t, l, b, r, 0);
         if (look == 2)
             DISPBOX(t, l, b, r, "\xC8\xCC\xC9\xCB\xCF\xCD\xCE\xCA\xFF");

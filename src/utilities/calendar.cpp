@@ -2,6 +2,7 @@
 
 #include "mouse/keywait.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
@@ -94,7 +95,7 @@ void CALENDARIO(int nRow, int nCol, Block bIdle) {
     Date dShown = DATE();
     int nFirst = DIASEMANA(dShown);
     int nDays = NUMDIAS(dShown);
-    const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    ConsoleGuard keep(ConsoleGuard::SCREEN);
     SETCOLOR("W+/W");
     SETCURSOR(0);
     for (;;) {
@@ -125,7 +126,6 @@ void CALENDARIO(int nRow, int nCol, Block bIdle) {
         nFirst = DIASEMANA(dShown);
         nDays = NUMDIAS(dShown);
     }
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
     SETCURSOR(1);
 }
 
