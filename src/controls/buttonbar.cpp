@@ -3,6 +3,7 @@
 #include "controls/hotkey.hpp"
 #include "mouse/keywait.hpp"
 #include "mouse/mouse.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/look.hpp"
 
 namespace dorvan {
@@ -39,7 +40,7 @@ const Palette& look2ButtonPalette() {
 int MNUBUTTON(const std::vector<ButtonRecord>& aButtons, const std::optional<Palette>& aColors,
               const Block& bIdle) {
     if (aButtons.empty()) return 0;  // nothing to choose; no bar is ever built so
-    const std::string cOldColor = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     const int nLook = SETLOOK();
     const int n = static_cast<int>(aButtons.size());
     int& nLast = ButtonBarState::get().nLastButton;
@@ -98,7 +99,6 @@ int MNUBUTTON(const std::vector<ButtonRecord>& aButtons, const std::optional<Pal
         if (lMessages) messageLine(aButtons, nLast, pal);
     }
     SETCURSOR(1);
-    SETCOLOR(cOldColor);
     return nLast;
 }
 
