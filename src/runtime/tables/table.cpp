@@ -301,7 +301,7 @@ void Table::recall() {
 
 void Table::pack() {
     requireWritable();
-    if (shared_) throwTableError(1023, "Exclusive required", name_);
+    if (shared_) throwTableError(kSubExclusive, "Exclusive required", name_);
     ReplacementFile out(path_, LockKind::Exclusive);
     DbfHeader h = header_;
     stampToday(h);
