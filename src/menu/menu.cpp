@@ -1,5 +1,6 @@
 #include "menu/menu.hpp"
 
+#include "controls/button.hpp"
 #include "controls/hotkey.hpp"
 #include "mouse/keywait.hpp"
 #include "mouse/mouse.hpp"
@@ -10,13 +11,9 @@ namespace dorvan {
 
 namespace {
 
-const Palette& defaultPalette() {
-    static const Palette p{"W+/W", "N/W", "N/W", "N/W", "N/W"};
-    return p;
-}
-
+// Menus take the buttons' default palette; one short of a role takes it whole.
 Palette paletteOr(const std::optional<Palette>& aColors) {
-    return aColors && aColors->size() >= 5 ? *aColors : defaultPalette();
+    return aColors && aColors->size() >= 5 ? *aColors : defaultButtonPalette();
 }
 
 void drawItem(int nRow, int nCol, const std::string& cLabel, const std::string& textColour,
