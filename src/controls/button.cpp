@@ -1,6 +1,7 @@
 #include "controls/button.hpp"
 
 #include "controls/hotkey.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/look.hpp"
 #include "screen/window.hpp"
 
@@ -29,7 +30,7 @@ Face prepare(const std::string& cLabel, const std::optional<Palette>& aColors) {
     f.nLen = static_cast<int>(f.cText.size());
     f.nRaw = static_cast<int>(cLabel.size());
     f.pal = buttonPalette(aColors);
-    const std::string& e2 = f.pal[1];
+    const std::string& e2 = f.pal[PAL_BEVEL];
     const size_t slash = e2.find('/');
     const std::string cBack = slash == std::string::npos ? std::string() : e2.substr(slash + 1);
     f.bright = "W+/" + cBack;
@@ -58,12 +59,6 @@ void blanks(int nTop, int nBottom, int nCol, int nWidth, const std::string& cCol
     for (int r = nTop; r <= nBottom; ++r) put(r, nCol, rep(' ', nWidth), cColor);
 }
 
-// Restores the current colour on every way out.
-struct ColorGuard {
-    std::string saved = SETCOLOR();
-    ~ColorGuard() { SETCOLOR(saved); }
-};
-
 }  // namespace
 
 const Palette& defaultButtonPalette() {
@@ -80,7 +75,7 @@ Palette buttonPalette(const std::optional<Palette>& aColors) {
 }
 
 void BUTTON(int nRow, int nCol, const std::string& cLabel, const std::optional<Palette>& aColors) {
-    ColorGuard guard;
+    ConsoleGuard keep(ConsoleGuard::COLOR | ConsoleGuard::EVEN_ON_THROW);
     const Face f = prepare(cLabel, aColors);
     switch (SETLOOK()) {
         case 0:
@@ -98,19 +93,19 @@ void BUTTON(int nRow, int nCol, const std::string& cLabel, const std::optional<P
             put(nRow + 1, nCol + 1, rep(223, f.nLen), f.dark);
             break;
     }
-    face(f, nRow, nCol, 0, f.pal[0], f.pal[2]);
+    face(f, nRow, nCol, 0, f.pal[PAL_TEXT], f.pal[PAL_HOT]);
 }
 
 void TEXTBUTTON(int nRow, int nCol, const std::string& cLabel,
                 const std::optional<Palette>& aColors) {
-    ColorGuard guard;
+    ConsoleGuard keep(ConsoleGuard::COLOR | ConsoleGuard::EVEN_ON_THROW);
     const Face f = prepare(cLabel, aColors);
-    face(f, nRow, nCol, 0, f.pal[3], f.pal[4]);
+    face(f, nRow, nCol, 0, f.pal[PAL_FOCUS], f.pal[PAL_FOCUS_HOT]);
 }
 
 void PUSHBUTTON(int nRow, int nCol, const std::string& cLabel,
                 const std::optional<Palette>& aColors) {
-    ColorGuard guard;
+    ConsoleGuard keep(ConsoleGuard::COLOR | ConsoleGuard::EVEN_ON_THROW);
     const Face f = prepare(cLabel, aColors);
     // The pressed drawing reaches into the neighbours' cells (the next
     // button's edge, a window's border): they get back what they showed.
@@ -118,25 +113,25 @@ void PUSHBUTTON(int nRow, int nCol, const std::string& cLabel,
     const std::string cUnder = SAVESCREEN(nTop, nLeft, nBottom, nRight);
     switch (SETLOOK()) {
         case 0:
-            blanks(nRow - 1, nRow + 1, nCol - 1, f.nRaw + 2, f.pal[1]);
+            blanks(nRow - 1, nRow + 1, nCol - 1, f.nRaw + 2, f.pal[PAL_BEVEL]);
             put(nRow, nCol + 1, rep(219, f.nRaw - 1) + rep(202, 1), f.bright);
             put(nRow + 1, nCol + 1, rep(204, f.nRaw - 1), f.bright);
             put(nRow - 1, nCol + 1, rep(205, f.nRaw - 1), f.dark);
             put(nRow, nCol, rep(203, 1), f.dark);
-            face(f, nRow, nCol, 1, f.pal[3], f.pal[4]);
+            face(f, nRow, nCol, 1, f.pal[PAL_FOCUS], f.pal[PAL_FOCUS_HOT]);
             KEYPAUSE(0.35);
             break;
         case 1:
-            blanks(nRow - 1, nRow + 1, nCol - 1, f.nRaw + 3, f.pal[0]);
+            blanks(nRow - 1, nRow + 1, nCol - 1, f.nRaw + 3, f.pal[PAL_TEXT]);
             WINDOW(nRow - 1, nCol, nRow + 1, nCol + f.nRaw + 1, 1, std::nullopt, std::nullopt,
                    std::nullopt, f.pal);
-            face(f, nRow, nCol, 1, f.pal[3], f.pal[4]);
+            face(f, nRow, nCol, 1, f.pal[PAL_FOCUS], f.pal[PAL_FOCUS_HOT]);
             KEYPAUSE(0.35);
             break;
         default:
-            put(nRow, nCol, rep(' ', f.nRaw), f.pal[1]);
-            put(nRow + 1, nCol, rep(' ', f.nRaw), f.pal[1]);
-            face(f, nRow, nCol, 1, f.pal[3], f.pal[4]);
+            put(nRow, nCol, rep(' ', f.nRaw), f.pal[PAL_BEVEL]);
+            put(nRow + 1, nCol, rep(' ', f.nRaw), f.pal[PAL_BEVEL]);
+            face(f, nRow, nCol, 1, f.pal[PAL_FOCUS], f.pal[PAL_FOCUS_HOT]);
             KEYPAUSE(0.35);
             break;
     }

@@ -3,6 +3,7 @@
 #include "controls/hotkey.hpp"
 #include "mouse/keywait.hpp"
 #include "mouse/mouse.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/look.hpp"
 
 namespace dorvan {
@@ -11,7 +12,7 @@ namespace {
 
 void messageLine(const std::vector<ButtonRecord>& aButtons, int n, const Palette& pal) {
     DEVPOS(24, 0);
-    DEVOUT(PADC(aButtons[n - 1].message.value_or(""), 80), pal[3]);
+    DEVOUT(PADC(aButtons[n - 1].message.value_or(""), 80), pal[PAL_FOCUS]);
 }
 
 // The first button whose row and columns (label with its marker) hold the cell.
@@ -39,7 +40,7 @@ const Palette& look2ButtonPalette() {
 int MNUBUTTON(const std::vector<ButtonRecord>& aButtons, const std::optional<Palette>& aColors,
               const Block& bIdle) {
     if (aButtons.empty()) return 0;  // nothing to choose; no bar is ever built so
-    const std::string cOldColor = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     const int nLook = SETLOOK();
     const int n = static_cast<int>(aButtons.size());
     int& nLast = ButtonBarState::get().nLastButton;
@@ -83,7 +84,7 @@ int MNUBUTTON(const std::vector<ButtonRecord>& aButtons, const std::optional<Pal
             nLast = nMatch;
             break;
         } else {
-            TONE(125, 2);
+            ERRORTONE();
         }
         if (nLast > n) nLast = 1;
         if (nLast < 1) nLast = n;
@@ -98,7 +99,6 @@ int MNUBUTTON(const std::vector<ButtonRecord>& aButtons, const std::optional<Pal
         if (lMessages) messageLine(aButtons, nLast, pal);
     }
     SETCURSOR(1);
-    SETCOLOR(cOldColor);
     return nLast;
 }
 

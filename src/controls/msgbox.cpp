@@ -5,6 +5,7 @@
 
 #include "controls/buttonbar.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/look.hpp"
 #include "screen/window.hpp"
 
@@ -50,8 +51,7 @@ void put(int nRow, int nCol, const std::string& cText, const std::string& cColor
 int showBox(const BoxKind& kind, const std::string& cText,
             const std::optional<std::vector<std::string>>& aButtons,
             const std::optional<Palette>& aColors, const Block& bIdle) {
-    const std::string cOldColor = SETCOLOR();
-    const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    ConsoleGuard keep(ConsoleGuard::COLOR | ConsoleGuard::SCREEN);
     const std::vector<std::string>& aLabels = aButtons ? *aButtons : okButtons();
     const Palette pal = buttonPalette(aColors);
 
@@ -67,7 +67,7 @@ int showBox(const BoxKind& kind, const std::string& cText,
     if (kind.picture) kind.picture(nLeft, nTop + nHeight / 2);
     for (size_t i = 0; i < aLines.size(); ++i) {
         put(nTop + 2 + static_cast<int>(i), nLeft + kind.nTextCol,
-            PADC(aLines[i], nWidth - kind.nTextCol), pal[0]);
+            PADC(aLines[i], nWidth - kind.nTextCol), pal[PAL_TEXT]);
     }
 
     const std::vector<int> aCols =
@@ -75,11 +75,7 @@ int showBox(const BoxKind& kind, const std::string& cText,
     std::vector<ButtonRecord> aRecords;
     for (size_t i = 0; i < aLabels.size(); ++i)
         aRecords.push_back({nTop + nHeight - 2, aCols[i], aLabels[i], std::nullopt});
-    const int nChoice = MNUBUTTON(aRecords, pal, bIdle);
-
-    SETCOLOR(cOldColor);
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
-    return nChoice;
+    return MNUBUTTON(aRecords, pal, bIdle);
 }
 
 }  // namespace

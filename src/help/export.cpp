@@ -14,6 +14,7 @@
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/atomic_file.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "runtime/console/locale_text.hpp"
 #include "runtime/console/printer.hpp"
 #include "runtime/tables/tables.hpp"
@@ -53,7 +54,7 @@ std::string hlpSavedMessage(const std::string& cPath) {
 
 void HLPTEXTO(const std::vector<std::string>& aLines) {
     CallFrame frame("HLPTEXTO");
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     std::string name = "HG" + STRZERO(RECNO(), 6) + ".TXT";
     if (access(name.c_str(), F_OK) == 0) {
         int answer = ALERT(CP850("¡ ATENCION !;;YA LO HA GRABADO ANTERIORMENTE;;¿ SOBREESCRIBIR ?"),
@@ -77,17 +78,16 @@ void HLPTEXTO(const std::vector<std::string>& aLines) {
         std::error_code ec;
         std::string full = std::filesystem::absolute(name, ec).string();
         DEVPOS(24, 0);
-        DEVOUT(hlpSavedMessage(ec ? name : full), viewerPalette()[3]);
+        DEVOUT(hlpSavedMessage(ec ? name : full), viewerPalette()[PAL_FOCUS]);
     }
     // A save that failed is said, rather than looking like one that worked.
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO GRABAR ") + name);
-    SETCOLOR(saved);
     SETCURSOR(0);
 }
 
 void HLPPRINT(const std::vector<std::string>& aLines) {
     CallFrame frame("HLPPRINT");
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     if (!ISPRINTER()) {
         int answer = ALERT(CP850("¡ ATENCION !;;CONECTAR IMPRESORA"), {"O.K.", "Cancelar"});
         if (answer == 2) return;
@@ -111,7 +111,6 @@ void HLPPRINT(const std::vector<std::string>& aLines) {
         [](int nSeconds, int nLimit) { TIMEBAR(9, 12, nLimit, nSeconds, "IMPRIMIENDO"); });
     XRESTSCR();
     if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO IMPRIMIR"));
-    SETCOLOR(saved);
     SETCURSOR(0);
 }
 

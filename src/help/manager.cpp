@@ -4,6 +4,7 @@
 #include "controls/button.hpp"
 #include "controls/scrollbar.hpp"
 #include "help/help.hpp"
+#include "help/help_area.hpp"
 #include "help/title_typeahead.hpp"
 #include "help/viewer_buttons.hpp"
 #include "runtime/codepage/codepage.hpp"
@@ -101,16 +102,17 @@ void HLPMANAGER(const std::string& cTable) {
     while (nTopic >= 0) {
         if (nTopic == 0) {
             SCRBARRA(st.NULTIMO, 1);
-            SCROLL(7, 7, 17, 71, 0);
+            help_area::scroll(0);
             const int nOldWheel = SETWHEEL(3);  // the wheel moves as Up and Down
             TitleTypeAhead typed(aTitles);
+            using namespace help_area;
             nTopic = ACHOICE(
-                7, 7, 17, 71, aTitles,
+                kTop, kLeft, kBottom, kRight, aTitles,
                 [&st, &typed](int m, int e, int r) { return HLPACHOICE(m, e, r, st, &typed); }, 1,
                 &typed.cursor);
             SETWHEEL(nOldWheel);
             if (nTopic == 0) {  // the index was left with Esc
-                TONE(125, 2);
+                ERRORTONE();
                 break;
             }
         }

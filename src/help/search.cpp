@@ -6,6 +6,7 @@
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/achoice.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "runtime/console/get.hpp"
 #include "runtime/tables/table_error.hpp"
 #include "runtime/tables/tables.hpp"
@@ -43,7 +44,7 @@ int HLPBUSCAR(int nTopic, HelpState& st) {
     CallFrame frame("HLPBUSCAR");
     st.NFIND = 0;
     st.CFIND = PADR(st.CFIND, 30);
-    std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    ConsoleGuard keep(ConsoleGuard::SCREEN);
     SETCURSOR(1);
     WINDOW(9, 23, 13, 56, 0, CP850("Expresión a buscar"), std::string("W+/B"));
     std::vector<GetField> getList{GETNEW(
@@ -53,10 +54,7 @@ int HLPBUSCAR(int nTopic, HelpState& st) {
     SETCURSOR(0);
     DEVPOS(12, 33);
     DEVOUT("B U S C A N D O", "W+*/W");
-    if (LASTKEY() == K_ESC) {
-        RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
-        return nTopic;
-    }
+    if (LASTKEY() == K_ESC) return nTopic;
     st.CFIND = ALLTRIM(st.CFIND);
     if (!st.CFIND.empty()) {
         TextFinder finder = smartFinder(st.CFIND);
@@ -94,7 +92,6 @@ int HLPBUSCAR(int nTopic, HelpState& st) {
         }
         if (found) {
             DBGOTO(found);
-            RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
             return found;
         }
     }
@@ -103,13 +100,12 @@ int HLPBUSCAR(int nTopic, HelpState& st) {
     // Typed again after this, the text is a new search from the top.
     st.cFound.clear();
     st.nFoundTopic = st.nFoundLine = 0;
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
     return nTopic;
 }
 
 int HLPADEMAS(int nTopic, const HelpState& st) {
     CallFrame frame("HLPADEMAS");
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     std::string field = FIELDTEXT("ADEMAS");
     if (ALLTRIM(field).empty()) {
         ALERT("NO HAY TEMAS RELACIONADOS");
@@ -145,7 +141,6 @@ int HLPADEMAS(int nTopic, const HelpState& st) {
         }
     }
     if (answer == nTopic || answer == 0) DBGOTO(nTopic);
-    SETCOLOR(saved);
     return answer;
 }
 

@@ -69,7 +69,7 @@ bool TitleTypeAhead::key(int nKey, int nElement) {
     std::string wanted = prefix_ + static_cast<char>(nKey);
     int hit = firstMatch(wanted);
     if (hit == 0) {
-        TONE(125, 2);
+        ERRORTONE();
         return true;
     }
     prefix_ = wanted;

@@ -1,11 +1,14 @@
 // The topic viewer and the drawing of topic lines with their colour codes.
 #include <algorithm>
+#include <optional>
 
 #include "controls/buttonbar.hpp"
 #include "controls/scrollbar.hpp"
 #include "help/help.hpp"
+#include "help/help_area.hpp"
 #include "help/viewer_buttons.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "runtime/tables/tables.hpp"
 
 namespace dorvan {
@@ -35,17 +38,173 @@ size_t findEndMarker(const std::string& s, size_t from) {
     return std::string::npos;
 }
 
-constexpr int kFirstRow = 7;
-constexpr int kRows = 11;
+using namespace help_area;
+
+// A page moves by one line less than the area holds: its last line stays.
+constexpr int kStep = kRows - 1;
 
 // Line i (from 1) on its row of a range that starts with line nFirst.
 void drawRange(const std::vector<std::string>& lines, int nFirst, int nLast) {
     int n = static_cast<int>(lines.size());
     for (int i = nFirst; i <= nLast; ++i)
-        if (i >= 1 && i <= n) STRCOLOR(kFirstRow + (i - nFirst), 8, lines[i - 1]);
+        if (i >= 1 && i <= n) STRCOLOR(kTop + (i - nFirst), kTextCol, lines[i - 1]);
 }
 
-void clearArea() { SCROLL(7, 7, 17, 71, 0); }
+void clearArea() { scroll(0); }
+
+// One topic on view: its lines and the line shown on the area's last row.
+struct TopicView {
+    TopicView(const std::vector<std::string>& aLines, int nTopicShown, HelpState& state)
+        : lines(aLines), nTopic(nTopicShown), st(state) {}
+
+    const std::vector<std::string>& lines;
+    int nTopic;
+    HelpState& st;
+    int nLines = static_cast<int>(lines.size());
+    int nBottom = kRows;
+    // The message line as it was before a save that wrote its path there.
+    std::string messageRow;
+};
+
+// The topic's first page, or the lines around a line found by a search
+// with that line highlighted.
+void drawOpening(TopicView& v) {
+    clearArea();
+    if (v.st.NFIND > 0) {
+        int first = std::max(1, v.st.NFIND - 5);
+        int last = std::min(first + kStep, v.nLines);
+        // Near the end the area still shows the eleven lines that end at
+        // nBottom, so scrolling and paging from here stay in step.
+        if (last - first < kStep) first = std::max(1, last - kStep);
+        for (int i = first; i <= last; ++i) {
+            // The blank in front is part of the line, in the line's plain colour.
+            int row = kTop + (i - first);
+            if (i == v.st.NFIND)
+                STRMONO(row, kLeft, " " + v.lines[i - 1]);
+            else
+                STRCOLOR(row, kLeft, " " + v.lines[i - 1]);
+        }
+        v.nBottom = last;
+        SCRBARRA(v.nLines, v.nBottom);
+    } else {
+        drawRange(v.lines, 1, kRows);
+        SCRBARRA(v.nLines, 1);
+    }
+    v.st.NFIND = 0;
+}
+
+int readKey(TopicView& v) {
+    // The wheel scrolls the text as Up and Down do, three lines a notch;
+    // the button bar below keeps the mouse as it is.
+    const int nOldWheel = SETWHEEL(3);
+    int key = INKEY(0);
+    SETWHEEL(nOldWheel);
+    // A saved file's path stays on the message line until the next key.
+    if (!v.messageRow.empty()) {
+        RESTSCREEN(24, 0, 24, 79, v.messageRow);
+        v.messageRow.clear();
+    }
+    return key;
+}
+
+// The button bar, entered with an arrow or Enter: what the viewer returns
+// when the choice leaves it.
+std::optional<int> onButtons(TopicView& v, int key) {
+    if (key == K_ENTER) KEYBOARD("\r");
+    switch (MNUBUTTON(helpButtons(), viewerPalette())) {
+        case 1:
+            if (v.nTopic == 1) ERRORTONE();
+            else return v.nTopic - 1;
+            break;
+        case 2:
+            if (v.nTopic == v.st.NULTIMO) ERRORTONE();
+            else return v.nTopic + 1;
+            break;
+        case 3:
+            return 0;
+        case 4:
+            HLPPRINT(v.lines);
+            break;
+        case 5:
+            v.messageRow = SAVESCREEN(24, 0, 24, 79);
+            HLPTEXTO(v.lines);
+            break;
+        case 6:
+            return HLPBUSCAR(v.nTopic, v.st);
+        case 7: {
+            int answer = HLPADEMAS(v.nTopic, v.st);
+            if (answer != v.nTopic) return answer;
+            break;
+        }
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+// One key: scrolls or pages the text, or goes to the buttons; what the
+// viewer returns when the key leaves it.
+std::optional<int> onKey(TopicView& v, int key) {
+    int& nBottom = v.nBottom;
+    switch (key) {
+        case K_ESC:
+            return -1;
+        case K_UP:
+            if (nBottom > kRows) {
+                --nBottom;
+                scroll(-1);
+                drawRange(v.lines, nBottom - kStep, nBottom - kStep);
+            } else {
+                ERRORTONE();
+            }
+            break;
+        case K_DOWN:
+            if (nBottom < v.nLines) {
+                scroll(1);
+                ++nBottom;
+                STRCOLOR(kBottom, kTextCol, v.lines[nBottom - 1]);
+            } else {
+                ERRORTONE();
+            }
+            break;
+        case K_PGUP:
+            clearArea();
+            nBottom -= 2 * kStep;
+            if (nBottom <= 0) {
+                nBottom = 1;
+                ERRORTONE();
+            }
+            drawRange(v.lines, nBottom, nBottom + kStep);
+            nBottom += kStep;
+            break;
+        case K_PGDN:
+            clearArea();
+            nBottom += kStep;
+            if (nBottom > v.nLines) {
+                nBottom = v.nLines;
+                ERRORTONE();
+            }
+            drawRange(v.lines, nBottom - kStep, nBottom);
+            break;
+        case K_CTRL_PGUP:
+            clearArea();
+            drawRange(v.lines, 1, kRows);
+            nBottom = kRows;
+            break;
+        case K_CTRL_PGDN:
+            clearArea();
+            nBottom = v.nLines;
+            drawRange(v.lines, nBottom - kStep, nBottom);
+            break;
+        case K_LEFT:
+        case K_RIGHT:
+        case K_ENTER:
+            return onButtons(v, key);
+        default:
+            break;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -57,7 +216,7 @@ const Palette& viewerPalette() {
 std::string hlpRunColour(char cCode) { return codeColour(cCode); }
 
 void STRCOLOR(int nRow, int nCol, const std::string& cLine) {
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     DEVPOS(nRow, nCol);
     size_t at = 0;
     const size_t len = cLine.size();
@@ -75,145 +234,21 @@ void STRCOLOR(int nRow, int nCol, const std::string& cLine) {
         if (e > p + 2) DEVOUT(std::string_view(cLine).substr(p + 2, e - p - 2), codeColour(code));
         at = e + 2;
     }
-    SETCOLOR(saved);
 }
 
 void STRMONO(int nRow, int nCol, const std::string& cLine) {
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     DEVPOS(nRow, nCol);
     DEVOUT(PADR(hlpPlainLine(cLine), 65), "W+/N");
-    SETCOLOR(saved);
 }
 
 int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
     CallFrame frame("HLPSHOW");
-    const int nLines = static_cast<int>(aLines.size());
-    int nBottom = 11;
-    clearArea();
-    if (st.NFIND > 0) {
-        int first = std::max(1, st.NFIND - 5);
-        int last = std::min(first + 10, nLines);
-        // Near the end the area still shows the eleven lines that end at
-        // nBottom, so scrolling and paging from here stay in step.
-        if (last - first < 10) first = std::max(1, last - 10);
-        for (int i = first; i <= last; ++i) {
-            // The blank in front is part of the line, in the line's plain colour.
-            int row = kFirstRow + (i - first);
-            if (i == st.NFIND)
-                STRMONO(row, 7, " " + aLines[i - 1]);
-            else
-                STRCOLOR(row, 7, " " + aLines[i - 1]);
-        }
-        nBottom = last;
-        SCRBARRA(nLines, nBottom);
-    } else {
-        drawRange(aLines, 1, 11);
-        SCRBARRA(nLines, 1);
-    }
-    st.NFIND = 0;
-
-    // The message line as it was before a save that wrote its path there.
-    std::string messageRow;
+    TopicView v{aLines, nTopic, st};
+    drawOpening(v);
     while (true) {
-        // The wheel scrolls the text as Up and Down do, three lines a notch;
-        // the button bar below keeps the mouse as it is.
-        const int nOldWheel = SETWHEEL(3);
-        int key = INKEY(0);
-        SETWHEEL(nOldWheel);
-        // A saved file's path stays on the message line until the next key.
-        if (!messageRow.empty()) {
-            RESTSCREEN(24, 0, 24, 79, messageRow);
-            messageRow.clear();
-        }
-        switch (key) {
-            case K_ESC:
-                return -1;
-            case K_UP:
-                if (nBottom > 11) {
-                    --nBottom;
-                    SCROLL(7, 7, 17, 71, -1);
-                    drawRange(aLines, nBottom - 10, nBottom - 10);
-                } else {
-                    TONE(125, 2);
-                }
-                break;
-            case K_DOWN:
-                if (nBottom < nLines) {
-                    SCROLL(7, 7, 17, 71, 1);
-                    ++nBottom;
-                    STRCOLOR(17, 8, aLines[nBottom - 1]);
-                } else {
-                    TONE(125, 2);
-                }
-                break;
-            case K_PGUP:
-                clearArea();
-                nBottom -= 20;
-                if (nBottom <= 0) {
-                    nBottom = 1;
-                    TONE(125, 2);
-                }
-                drawRange(aLines, nBottom, nBottom + 10);
-                nBottom += 10;
-                break;
-            case K_PGDN:
-                clearArea();
-                nBottom += 10;
-                if (nBottom > nLines) {
-                    nBottom = nLines;
-                    TONE(125, 2);
-                }
-                drawRange(aLines, nBottom - 10, nBottom);
-                break;
-            case K_CTRL_PGUP:
-                clearArea();
-                drawRange(aLines, 1, 11);
-                nBottom = 11;
-                break;
-            case K_CTRL_PGDN:
-                clearArea();
-                nBottom = nLines;
-                drawRange(aLines, nBottom - 10, nBottom);
-                break;
-            case K_LEFT:
-            case K_RIGHT:
-            case K_ENTER: {
-                if (key == K_ENTER) KEYBOARD("\r");
-                int choice = MNUBUTTON(helpButtons(), viewerPalette());
-                switch (choice) {
-                    case 1:
-                        if (nTopic == 1) TONE(125, 2);
-                        else return nTopic - 1;
-                        break;
-                    case 2:
-                        if (nTopic == st.NULTIMO) TONE(125, 2);
-                        else return nTopic + 1;
-                        break;
-                    case 3:
-                        return 0;
-                    case 4:
-                        HLPPRINT(aLines);
-                        break;
-                    case 5:
-                        messageRow = SAVESCREEN(24, 0, 24, 79);
-                        HLPTEXTO(aLines);
-                        break;
-                    case 6:
-                        return HLPBUSCAR(nTopic, st);
-                    case 7: {
-                        int answer = HLPADEMAS(nTopic, st);
-                        if (answer != nTopic) return answer;
-                        break;
-                    }
-                    default:
-                        break;
-                }
-                break;
-            }
-            default:
-                break;
-        }
-        SCRBARRA(nLines, nBottom);
+        if (std::optional<int> answer = onKey(v, readKey(v))) return *answer;
+        SCRBARRA(v.nLines, v.nBottom);
     }
 }
 

@@ -1,26 +1,24 @@
 #include "menu/menu.hpp"
 
+#include "controls/button.hpp"
 #include "controls/hotkey.hpp"
 #include "mouse/keywait.hpp"
 #include "mouse/mouse.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
 
 namespace {
 
-const Palette& defaultPalette() {
-    static const Palette p{"W+/W", "N/W", "N/W", "N/W", "N/W"};
-    return p;
-}
-
+// Menus take the buttons' default palette; one short of a role takes it whole.
 Palette paletteOr(const std::optional<Palette>& aColors) {
-    return aColors && aColors->size() >= 5 ? *aColors : defaultPalette();
+    return aColors && aColors->size() >= 5 ? *aColors : defaultButtonPalette();
 }
 
 void drawItem(int nRow, int nCol, const std::string& cLabel, const std::string& textColour,
               const std::string& hotColour) {
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     int nPos = POSKEY(cLabel);
     std::string text = cLabel;
     if (nPos > 0) text.erase(nPos - 1, 1);
@@ -28,14 +26,13 @@ void drawItem(int nRow, int nCol, const std::string& cLabel, const std::string& 
     DEVOUT(text, textColour);
     DEVPOS(nRow, nCol + nPos - 1);
     DEVOUT(HOTKEY(cLabel), hotColour);
-    SETCOLOR(saved);
 }
 
 void messageLine(const std::vector<MenuItem>& items, int nOpt, const Palette& colours) {
     if (!items.front().message) return;
     const auto& m = items[nOpt - 1].message;
     DEVPOS(24, 0);
-    DEVOUT(PADC(m ? *m : std::string(), 80), colours[3]);
+    DEVOUT(PADC(m ? *m : std::string(), 80), colours[PAL_FOCUS]);
 }
 
 // The first item whose row and columns (label with its marker) hold the cell.
@@ -72,12 +69,12 @@ int wrap(int nOpt, int n) {
 
 void MNUBAR(int nRow, int nCol, const std::string& cLabel, std::optional<Palette> aColors) {
     Palette c = paletteOr(aColors);
-    drawItem(nRow, nCol, cLabel, c[0], c[2]);
+    drawItem(nRow, nCol, cLabel, c[PAL_TEXT], c[PAL_HOT]);
 }
 
 void MNUPUSH(int nRow, int nCol, const std::string& cLabel, std::optional<Palette> aColors) {
     Palette c = paletteOr(aColors);
-    drawItem(nRow, nCol, cLabel, c[3], c[4]);
+    drawItem(nRow, nCol, cLabel, c[PAL_FOCUS], c[PAL_FOCUS_HOT]);
 }
 
 void MNUDISPLAY(const std::vector<MenuItem>& aItems, std::optional<Palette> aColors) {
@@ -99,9 +96,8 @@ int MNUMAIN(const std::vector<MenuItem>& aBar, std::optional<Palette> aColors, c
         MNUDISPLAY(aBar, colours);
         MNUPUSH(aBar[item - 1].row, aBar[item - 1].col, aBar[item - 1].label, colours);
         messageLine(aBar, item, colours);
-        std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+        ConsoleGuard keep(ConsoleGuard::SCREEN);
         result = aBar[item - 1].action ? aBar[item - 1].action() : 0;
-        RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
     };
 
     while (true) {
@@ -139,7 +135,7 @@ int MNUMAIN(const std::vector<MenuItem>& aBar, std::optional<Palette> aColors, c
                     nOpt = match;
                     open(nOpt);
                 } else {
-                    TONE(125, 2);
+                    ERRORTONE();
                 }
             }
         }
@@ -162,7 +158,7 @@ int MNUPOPUP(const std::vector<MenuItem>& aItems, std::optional<Palette> aColors
     const MenuItem& first = aItems.front();
     int top = first.row - 1, left = first.col - 1;
     int bottom = first.row + n, right = first.col + static_cast<int>(first.label.size()) - 1;
-    std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    ConsoleGuard keep(ConsoleGuard::SCREEN);
     Palette colours = paletteOr(aColors);
     SETCURSOR(0);
     std::vector<std::string> hot = hotKeys(aItems);
@@ -210,7 +206,7 @@ int MNUPOPUP(const std::vector<MenuItem>& aItems, std::optional<Palette> aColors
                     nOpt = match;
                     done = true;
                 } else {
-                    TONE(125, 2);
+                    ERRORTONE();
                 }
             }
         }
@@ -227,7 +223,6 @@ int MNUPOPUP(const std::vector<MenuItem>& aItems, std::optional<Palette> aColors
         if (chosen.action) chosen.action();
     }
     SETCURSOR(1);
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
     return nOpt;
 }
 

@@ -17,7 +17,7 @@ MouseDriver* driver() {
 // of the screen.
 void changed(const MouseDriver& before, const MouseDriver& after) {
     const bool wasShown = before.hideCount >= 0, isShown = after.hideCount >= 0;
-    const bool moved = before.x / 8 != after.x / 8 || before.y / 8 != after.y / 8;
+    const bool moved = before.col() != after.col() || before.row() != after.row();
     if (wasShown != isShown || (isShown && moved)) Console::get().dirty = true;
 }
 
@@ -28,8 +28,7 @@ bool MSISMOUSE() {
     if (!m) return false;
     const MouseDriver before = *m;
     m->hideCount = -1;
-    m->x = (kCols / 2) * 8;
-    m->y = (kRows / 2) * 8;
+    m->moveTo(kRows / 2, kCols / 2);
     changed(before, *m);
     return true;
 }
@@ -52,12 +51,12 @@ void MSMOUSEOFF() {
 
 int MSROW() {
     MouseDriver* m = driver();
-    return m ? m->y >> 3 : 0;
+    return m ? m->row() : 0;
 }
 
 int MSCOL() {
     MouseDriver* m = driver();
-    return m ? m->x >> 3 : 0;
+    return m ? m->col() : 0;
 }
 
 int MSSTATUS() {
@@ -68,8 +67,7 @@ int MSSTATUS() {
 void MSSAY(double nRow, double nCol) {
     if (MouseDriver* m = driver()) {
         const MouseDriver before = *m;
-        m->x = static_cast<int>(nCol) * 8;
-        m->y = static_cast<int>(nRow) * 8;
+        m->moveTo(static_cast<int>(nRow), static_cast<int>(nCol));
         changed(before, *m);
     }
 }

@@ -3,12 +3,13 @@
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/look.hpp"
 
 namespace dorvan {
 
 void ASCII(int nVideoMode) {
-    const std::string cOldColor = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     // Setting the mode again brings back the standard font, so codes 200 to
     // 211 show their own shapes in the table.
     GFSETVIDEO(nVideoMode);
@@ -36,7 +37,6 @@ void ASCII(int nVideoMode) {
     SETCURSOR(1);
     // On a VGA the program's glyphs come back whatever the look.
     SCRREDEFIN();
-    SETCOLOR(cOldColor);
 }
 
 }  // namespace dorvan

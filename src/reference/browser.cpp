@@ -5,6 +5,7 @@
 #include "mouse/keywait.hpp"
 #include "mouse/mouse.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "runtime/tables/tables.hpp"
 #include "screen/window.hpp"
 
@@ -64,7 +65,8 @@ void DBFBROWSE(int nTop, int nLeft, int nBottom, int nRight,
                std::optional<bool> lEdit, const Block& bIdle) {
     CallFrame frame("DBFBROWSE");
     bool lAppend = false;
-    const int nCursor = SETCURSOR(0);
+    ConsoleGuard keep(ConsoleGuard::CURSOR);
+    SETCURSOR(0);
     const bool edit = lEdit.value_or(true);
     XSAVESCR();
 
@@ -116,7 +118,6 @@ void DBFBROWSE(int nTop, int nLeft, int nBottom, int nRight,
         }
     }
 
-    SETCURSOR(nCursor);
     XRESTSCR();
 }
 

@@ -1,6 +1,7 @@
 // Deleting and appending records, and the skip routine with append mode.
 #include "reference/browser.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "runtime/tables/tables.hpp"
 #include "screen/window.hpp"
 
@@ -8,7 +9,7 @@ namespace dorvan {
 
 void DBFDELETE() {
     if (ALERT("Borrar Registro", {CP850("Sí"), "No"}) != 1) return;
-    const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    ConsoleGuard keep(ConsoleGuard::SCREEN);
     WINDOW(10, 30, 13, 51, 0);
     DEVPOS(11, 32);
     DEVOUT("Espere, por favor.");
@@ -16,7 +17,6 @@ void DBFDELETE() {
     DEVOUT("Procesando datos.");
     DBDELETE();
     DBPACK();
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
 }
 
 void DBFAPPEND() {

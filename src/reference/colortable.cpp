@@ -3,6 +3,7 @@
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
@@ -28,7 +29,7 @@ std::optional<std::string> SETUPCOLOR(int nTop, int nLeft) {
         QOUT(CP850("Error coordenadas fuera de límites."));
         return std::nullopt;
     }
-    const std::string cOldColor = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     XSAVESCR();
     DEVPOS(24, 0);
     DEVOUT(PADC("Teclas de Flecha para moverse, y <Return> para Salir", 80), "W+/N");
@@ -85,7 +86,7 @@ std::optional<std::string> SETUPCOLOR(int nTop, int nLeft) {
             nOldRow = nRow;
             nOldCol = nCol;
         } else {
-            TONE(125, 2);
+            ERRORTONE();
             nFg = nOldFg;
             nBg = nOldBg;
             nRow = nOldRow;
@@ -94,7 +95,6 @@ std::optional<std::string> SETUPCOLOR(int nTop, int nLeft) {
     }
     XRESTSCR();
     SETCURSOR(1);
-    SETCOLOR(cOldColor);
     return cellColour(nFg, nBg);
 }
 

@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "runtime/console/console.hpp"
+
 namespace dorvan {
 
-// The PICTURE template codes of SAY and GET, on three pages.
-void SAYGET();
+// The PICTURE template codes of SAY and GET, on three pages; aColors
+// colours the buttons.
+void SAYGET(const Palette& aColors);
 // The 255 characters of the font with their codes, in the standard glyphs
 // of video mode nVideoMode; the program's glyphs are loaded again after.
 void ASCII(int nVideoMode);

@@ -5,8 +5,8 @@
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/window.hpp"
-#include "shell/shell.hpp"
 
 namespace dorvan {
 
@@ -89,17 +89,16 @@ std::vector<Page> pages() {
 
 }  // namespace
 
-void SAYGET() {
+void SAYGET(const Palette& aColors) {
     for (const Page& page : pages()) {
-        const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+        ConsoleGuard keep(ConsoleGuard::SCREEN);
         WINDOW(page.top, 5, page.bottom, 75, 0, page.title);
         for (const Line& line : page.lines) {
             DEVPOS(line.row, line.col);
             DEVOUT(line.text, line.colour);
         }
         // Esc leaves a page just as the button does: every page is shown.
-        MNUBUTTON({page.button}, ShellState::get().ACCOLOR);
-        RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
+        MNUBUTTON({page.button}, aColors);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/console/console_guard.hpp"
 #include "runtime/console/console_state.hpp"
 #include "screen/look.hpp"
 
@@ -33,7 +34,7 @@ void bevel(int t, int l, int b, int r, const char* light, const char* dark) {
 void WINDOW(double nTop, double nLeft, double nBottom, double nRight, std::optional<int> nStyle,
             std::optional<std::string> cTitle, std::optional<std::string> cTitleColor,
             std::optional<int> nTitleAlign, std::optional<Palette> aColors) {
-    std::string saved = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::COLOR);
     int look = SETLOOK();
     int style = nStyle.value_or(0);
     std::string titleColour = cTitleColor.value_or("W+/R");
@@ -48,7 +49,7 @@ void WINDOW(double nTop, double nLeft, double nBottom, double nRight, std::optio
         else if (style == 1) bevel(t, l, b, r, "N/W", "W+/W");
     } else {
         SCRSHADOW(t + 1, l + 2, b + 1, r + 2);
-        SETCOLOR(colours[0]);
+        SETCOLOR(colours[PAL_TEXT]);
         SCROLL(t, l, b, r, 0);
         if (look == 2)
             DISPBOX(t, l, b, r, "\xC8\xCC\xC9\xCB\xCF\xCD\xCE\xCA\xFF");
@@ -81,7 +82,6 @@ void WINDOW(double nTop, double nLeft, double nBottom, double nRight, std::optio
                 break;
         }
     }
-    SETCOLOR(saved);
 }
 
 void SCRSHADOW(double nTop, double nLeft, double nBottom, double nRight) {

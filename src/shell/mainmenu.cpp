@@ -70,7 +70,8 @@ MainMenu buildMainMenu() {
     });
     auto p4 = std::make_shared<Items>(Items{
         item(3, 46, " ^1 - Códigos Inkey()    ", "Códigos de Teclado", [] { TECLAS(); }),
-        item(4, 46, " ^2 - Códigos Plantilla  ", "Códigos de Plantilla para SAY/GET", [] { SAYGET(); }),
+        item(4, 46, " ^2 - Códigos Plantilla  ", "Códigos de Plantilla para SAY/GET",
+             [] { SAYGET(ShellState::get().ACCOLOR); }),
         item(5, 46, " ^3 - Tabla ASCII        ", "Tabla ASCII",
              [] { ASCII(ShellState::get().nVideoMode); }),
         item(6, 46, " ^4 - Tabla Colores (I)  ", "Tabla de Colores, SetBlink( .T. ) ",

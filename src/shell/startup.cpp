@@ -34,7 +34,7 @@ void usageScreen() {
 }
 
 void titleScreen(const Palette& colours) {
-    SETCOLOR(colours[0]);
+    SETCOLOR(colours[PAL_TEXT]);
     SCROLL();
     SETPOS(0, 0);
     DEVPOS(0, 0);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/calcface.hpp"
 
 namespace dorvan {
@@ -95,14 +96,14 @@ bool completeOperation(CalcState& s) {
 }
 
 void beginSecondOperand(CalcState& s) {
-    s.cPhase = "111";
+    s.nPhase = CalcPhase::SecondOperand;
     s.cDisplay = kEmptyEntry;
     s.nEntry = 24;
     s.lPoint = false;
 }
 
 void entry(CalcState& s, char cKey) {
-    if (s.cPhase == "110") beginSecondOperand(s);
+    if (s.nPhase == CalcPhase::Operator) beginSecondOperand(s);
     std::string& d = s.cDisplay;
     if (cKey == '.') {
         if (!s.lPoint) {
@@ -127,25 +128,25 @@ void entry(CalcState& s, char cKey) {
 }
 
 void operatorKey(CalcState& s, char cKey) {
-    if (s.cPhase == "111") {
+    if (s.nPhase == CalcPhase::SecondOperand) {
         if (!completeOperation(s)) return;
         s.nOperand = 0;
     } else {
         s.nAccum = displayedValue(s);
     }
     s.cIndic[1] = cKey;
-    s.cPhase = "110";
+    s.nPhase = CalcPhase::Operator;
 }
 
 // Enter (cKey 0), memory add ('I') and memory subtract ('O').
 void equalsKey(CalcState& s, char cKey) {
-    if (s.cPhase == "111" && completeOperation(s)) {
+    if (s.nPhase == CalcPhase::SecondOperand && completeOperation(s)) {
         s.cIndic[1] = ' ';
         s.nOperand = 0;
-        s.cPhase = "100";
+        s.nPhase = CalcPhase::FirstOperand;
         s.nEntry = 1;
     }
-    const bool lFirst = !s.lError && s.cPhase == "100";
+    const bool lFirst = !s.lError && s.nPhase == CalcPhase::FirstOperand;
     if (lFirst) s.nAccum = displayedValue(s);
     if (cKey == 0) return;
     if (lFirst) s.nMemory += cKey == 'I' ? s.nAccum : -s.nAccum;
@@ -153,14 +154,14 @@ void equalsKey(CalcState& s, char cKey) {
 }
 
 void percentKey(CalcState& s) {
-    if (s.cPhase != "111" || pendingOp(s) != '*') return;
+    if (s.nPhase != CalcPhase::SecondOperand || pendingOp(s) != '*') return;
     s.nOperand = displayedValue(s);
     s.nAccum = s.nAccum * (s.nOperand / 100);
     if (outOfRange(s.nAccum)) {
         raiseError(s, kOutOfRange);
         return;
     }
-    s.cPhase = "100";
+    s.nPhase = CalcPhase::FirstOperand;
     s.nOperand = 0;
     s.nEntry = 1;
     s.cIndic[1] = ' ';
@@ -168,13 +169,13 @@ void percentKey(CalcState& s) {
 }
 
 void signKey(CalcState& s) {
-    if (s.cPhase == "110") beginSecondOperand(s);
+    if (s.nPhase == CalcPhase::Operator) beginSecondOperand(s);
     s.cDisplay[0] = s.cDisplay[0] == '-' ? ' ' : '-';
 }
 
 void rootKey(CalcState& s) {
-    if (s.cPhase == "110") return;
-    double& nTarget = s.cPhase == "100" ? s.nAccum : s.nOperand;
+    if (s.nPhase == CalcPhase::Operator) return;
+    double& nTarget = s.nPhase == CalcPhase::FirstOperand ? s.nAccum : s.nOperand;
     nTarget = displayedValue(s);
     if (nTarget < 0) {
         raiseError(s, kNegRoot);
@@ -196,7 +197,7 @@ void recallKey(CalcState& s) {
     }
     showResult(s, nTaken);
     s.nEntry = 1;
-    if (s.cPhase == "110") s.cPhase = "111";
+    if (s.nPhase == CalcPhase::Operator) s.nPhase = CalcPhase::SecondOperand;
 }
 
 void clearKey(CalcState& s) {
@@ -204,17 +205,17 @@ void clearKey(CalcState& s) {
         s.lError = false;
         // The mark stays only while recall has a value to give.
         s.cIndic = std::string(1, s.cIndic[0] == 'M' && s.nMemory != 0 ? 'M' : ' ') + " ";
-        s.cPhase = "100";
+        s.nPhase = CalcPhase::FirstOperand;
         s.cDisplay = kEmptyEntry;
         s.lPoint = false;
-    } else if (s.cPhase == "111") {
+    } else if (s.nPhase == CalcPhase::SecondOperand) {
         s.nEntry = 24;
         s.nOperand = 0;
         s.lPoint = false;
-        s.cPhase = "110";
+        s.nPhase = CalcPhase::Operator;
         s.cDisplay = kEmptyEntry;
-    } else if (s.cPhase == "110") {
-        s.cPhase = "100";
+    } else if (s.nPhase == CalcPhase::Operator) {
+        s.nPhase = CalcPhase::FirstOperand;
         showResult(s, s.nAccum);
         s.cIndic[1] = ' ';
         s.nEntry = 1;
@@ -348,8 +349,8 @@ void resetCalculator() {
 
 void CALCULAT() {
     CalcState& s = calc;
-    const int nOldCursor = SETCURSOR(0);
-    const std::string cOldColor = SETCOLOR();
+    ConsoleGuard keep(ConsoleGuard::CURSOR | ConsoleGuard::COLOR);
+    SETCURSOR(0);
     std::string cBackground = SAVESCREEN(s.nRowOff, 49 + s.nColOff, s.nRowOff + 18, 79 + s.nColOff);
     CREAVENTAN(s.nRowOff, s.nColOff);
     for (;;) {
@@ -378,8 +379,6 @@ void CALCULAT() {
     }
     PULSADA(s.nRowOff + 16, s.nColOff + 22, "Esc");
     RESTSCREEN(s.nRowOff, 49 + s.nColOff, s.nRowOff + 18, 79 + s.nColOff, cBackground);
-    SETCOLOR(cOldColor);
-    SETCURSOR(nOldCursor);
 }
 
 }  // namespace dorvan

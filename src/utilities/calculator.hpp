@@ -5,6 +5,10 @@
 
 namespace dorvan {
 
+// Where an operation stands: entering the first operand, an operator just
+// chosen, entering the second operand.
+enum class CalcPhase { FirstOperand, Operator, SecondOperand };
+
 struct CalcState {
     int nRowOff = 0;  // 0..6: rows nRowOff..nRowOff+18
     int nColOff = 0;  // -49..0: columns 49+nColOff..79+nColOff
@@ -13,9 +17,9 @@ struct CalcState {
     double nOperand = 0;
     double nMemory = 0;
     bool lPoint = false;
-    int nEntry = 24;             // 24 empty entry, 1 a shown result
-    std::string cIndic = "  ";   // memory mark, pending operator
-    std::string cPhase = "100";  // "100" first operand, "110" operator, "111" second
+    int nEntry = 24;            // 24 empty entry, 1 a shown result
+    std::string cIndic = "  ";  // memory mark, pending operator
+    CalcPhase nPhase = CalcPhase::FirstOperand;
     std::string cDisplay = "                     0.";
 };
 

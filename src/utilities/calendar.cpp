@@ -2,6 +2,7 @@
 
 #include "mouse/keywait.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
@@ -94,7 +95,7 @@ void CALENDARIO(int nRow, int nCol, Block bIdle) {
     Date dShown = DATE();
     int nFirst = DIASEMANA(dShown);
     int nDays = NUMDIAS(dShown);
-    const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    ConsoleGuard keep(ConsoleGuard::SCREEN);
     SETCOLOR("W+/W");
     SETCURSOR(0);
     for (;;) {
@@ -120,12 +121,11 @@ void CALENDARIO(int nRow, int nCol, Block bIdle) {
         }
         const bool lStep = nKey == K_RIGHT || nKey == K_LEFT || nKey == K_UP || nKey == K_DOWN;
         // At an end of the range a step stays on the same month.
-        if (lStep && MONTH(dNext) == MONTH(dShown) && YEAR(dNext) == YEAR(dShown)) TONE(125, 2);
+        if (lStep && MONTH(dNext) == MONTH(dShown) && YEAR(dNext) == YEAR(dShown)) ERRORTONE();
         dShown = dNext;
         nFirst = DIASEMANA(dShown);
         nDays = NUMDIAS(dShown);
     }
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
     SETCURSOR(1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "mouse/mouse.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "screen/window.hpp"
 
 namespace dorvan {
@@ -27,7 +28,7 @@ constexpr int kSeparator = 10;
 void RELOJ(int nTop, int nLeft) {
     SETCURSOR(0);
     if (MSISMOUSE()) MSMOUSEOFF();
-    const std::string cScreen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
+    ConsoleGuard keep(ConsoleGuard::SCREEN);
     WINDOW(nTop, nLeft, nTop + 6, nLeft + 51, 0, "RELOJ", std::nullopt, 1);
     for (;;) {
         // One reading per refresh, so the lines never mix two times.
@@ -47,7 +48,6 @@ void RELOJ(int nTop, int nLeft) {
         // Up to the next whole second, when the digits change; a key ends it.
         if (INKEY(SECONDSTOTICK()) != 0) break;
     }
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, cScreen);
     SETCURSOR(1);
     if (MSISMOUSE()) MSMOUSEON();
 }

@@ -100,7 +100,7 @@ TEST_F(SaygetTest, ShowsTheThreePagesCellByCell) {
         hd->check([&, i](const Frame& f) { expectPage(f, kPages[i], shown); });
         hd->key(K_ENTER);
     }
-    SAYGET();
+    SAYGET(ShellState::get().ACCOLOR);
     EXPECT_EQ(shown, 3);
 }
 
@@ -116,7 +116,7 @@ TEST_F(SaygetTest, SecondPageRuleAndOrdinalSign) {
         EXPECT_EQ(f.screen->at(12, 26).ch, 167);
     });
     hd->keys({K_ENTER, K_ENTER});
-    SAYGET();
+    SAYGET(ShellState::get().ACCOLOR);
     EXPECT_TRUE(seen);
 }
 
@@ -153,7 +153,7 @@ TEST_F(SaygetTest, EveryWayOutOfAPageGoesOnAndTheScreenComesBack) {
             }
             way.act(*hd, page);
         }
-        SAYGET();
+        SAYGET(ShellState::get().ACCOLOR);
         EXPECT_EQ(titles, (std::vector<int>{'1', '2', 'a' + (2 + 55) % 26}));
         EXPECT_TRUE(hd->scriptDone());
         EXPECT_EQ(Console::get().screen, before);

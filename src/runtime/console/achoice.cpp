@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "runtime/console/console_state.hpp"
 
 namespace dorvan {
@@ -34,26 +35,19 @@ struct ListView {
     }
 };
 
-}  // namespace
+// The list with its user function: what a key does to it.
+struct Chooser {
+    ListView& v;
+    const AchoiceUdf& udf;
+    AchoiceCursor* pCursor;
 
-int ACHOICE(int nTop, int nLeft, int nBottom, int nRight, const std::vector<std::string>& acItems,
-            const AchoiceUdf& udf, int nInitial, AchoiceCursor* pCursor) {
-    ListView v{nTop, nLeft, nBottom - nTop + 1, nRight - nLeft + 1,
-               static_cast<int>(acItems.size()), acItems};
-    int savedCursor = SETCURSOR(0);
-    auto finish = [&](int result) {
-        SETCURSOR(savedCursor);
-        return result;
-    };
-    if (v.n == 0) {
-        if (udf) udf(AC_NOITEM, 0, 0);
-        return finish(0);
+    void show() {
+        v.keepVisible();
+        v.draw();
     }
-    v.cur = std::max(1, std::min(nInitial, v.n));
-    v.keepVisible();
 
-    // Answers of the user function: a result, or -1 to go on.
-    auto answer = [&](int r, int key) -> int {
+    // The user function's answer r to key: a result, or -1 to go on.
+    int answer(int r, int key) {
         if (pCursor && pCursor->nGoto != 0) {
             if (pCursor->nGoto >= 1 && pCursor->nGoto <= v.n) v.cur = pCursor->nGoto;
             pCursor->nGoto = 0;
@@ -63,7 +57,7 @@ int ACHOICE(int nTop, int nLeft, int nBottom, int nRight, const std::vector<std:
         if (r == AC_GOTO && key > 0 && key < 256) {
             for (int k = 1; k <= v.n; ++k) {
                 int idx = (v.cur - 1 + k) % v.n + 1;
-                const std::string& it = acItems[idx - 1];
+                const std::string& it = v.items[idx - 1];
                 if (!it.empty() && std::toupper(static_cast<unsigned char>(it[0])) == std::toupper(key)) {
                     v.cur = idx;
                     break;
@@ -71,19 +65,16 @@ int ACHOICE(int nTop, int nLeft, int nBottom, int nRight, const std::vector<std:
             }
         }
         return -1;
-    };
+    }
 
-    while (true) {
-        v.keepVisible();
-        v.draw();
-        if (udf && Console::get().typeahead.empty()) {
-            int r = answer(udf(AC_IDLE, v.cur, v.cur - v.first), 0);
-            if (r >= 0) return finish(r);
-            v.keepVisible();
-            v.draw();
-        }
-        int key = INKEY(0);
-        int mode = -1;
+    int ask(int mode, int key) { return answer(udf(mode, v.cur, v.cur - v.first), key); }
+
+    static constexpr int kNoMode = -1, kNotMoving = -2;
+
+    // A moving key moves the highlight; the mode it gives the user function
+    // at an end, kNoMode, or kNotMoving for any other key.
+    int move(int key) {
+        int mode = kNoMode;
         switch (key) {
             case K_UP:
                 if (v.cur == 1) mode = AC_HITTOP;
@@ -124,26 +115,51 @@ int ACHOICE(int nTop, int nLeft, int nBottom, int nRight, const std::vector<std:
                 v.cur = std::min(v.first + v.height - 1, v.n);
                 break;
             default:
-                if (udf) {
-                    v.keepVisible();
-                    v.draw();
-                    int r = answer(udf(AC_EXCEPT, v.cur, v.cur - v.first), key);
-                    if (r >= 0) return finish(r);
-                } else if (key == K_ENTER) {
-                    return finish(v.cur);
-                } else if (key == K_ESC || key == K_LEFT || key == K_RIGHT) {
-                    return finish(0);
-                } else {
-                    answer(AC_GOTO, key);
-                }
-                continue;
+                return kNotMoving;
         }
-        if (mode >= 0 && udf) {
-            v.keepVisible();
-            v.draw();
-            int r = answer(udf(mode, v.cur, v.cur - v.first), 0);
-            if (r >= 0) return finish(r);
+        return mode;
+    }
+
+    // One key: a result when it ends the choice, or -1.
+    int onKey(int key) {
+        if (const int mode = move(key); mode != kNotMoving) {
+            if (mode == kNoMode || !udf) return -1;
+            show();
+            return ask(mode, 0);
         }
+        if (udf) {
+            show();
+            return ask(AC_EXCEPT, key);
+        }
+        if (key == K_ENTER) return v.cur;
+        if (key == K_ESC || key == K_LEFT || key == K_RIGHT) return 0;
+        answer(AC_GOTO, key);
+        return -1;
+    }
+};
+
+}  // namespace
+
+int ACHOICE(int nTop, int nLeft, int nBottom, int nRight, const std::vector<std::string>& acItems,
+            const AchoiceUdf& udf, int nInitial, AchoiceCursor* pCursor) {
+    ListView v{nTop, nLeft, nBottom - nTop + 1, nRight - nLeft + 1,
+               static_cast<int>(acItems.size()), acItems};
+    ConsoleGuard keep(ConsoleGuard::CURSOR);
+    SETCURSOR(0);
+    if (v.n == 0) {
+        if (udf) udf(AC_NOITEM, 0, 0);
+        return 0;
+    }
+    v.cur = std::max(1, std::min(nInitial, v.n));
+    v.keepVisible();
+    Chooser c{v, udf, pCursor};
+    while (true) {
+        c.show();
+        if (udf && Console::get().typeahead.empty()) {
+            if (int r = c.ask(AC_IDLE, 0); r >= 0) return r;
+            c.show();
+        }
+        if (int r = c.onKey(INKEY(0)); r >= 0) return r;
     }
 }
 

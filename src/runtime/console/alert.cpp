@@ -1,8 +1,11 @@
 // The stock alert box: a message in lines broken at ";" and a row of choices.
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "runtime/console/console.hpp"
+#include "runtime/console/console_guard.hpp"
 #include "runtime/console/console_state.hpp"
 
 namespace dorvan {
@@ -25,103 +28,109 @@ std::vector<std::string> splitLines(std::string_view text) {
 constexpr const char* kBoxColour = "W+/R";
 constexpr const char* kChosenColour = "W+/B";
 
-}  // namespace
+// The box and where its lines and choices stand.
+struct AlertBox {
+    std::vector<std::string> lines;
+    std::vector<std::string> options;
+    int top = 0, left = 0, bottom = 0, right = 0, width = 0;
+    int optRow = 0;
+    std::vector<int> optCol;
+    int choice = 1;  // the highlighted choice, from 1
 
-int ALERT(std::string_view cMessage, std::vector<std::string> aOptions) {
-    Console& con = Console::get();
-    if (aOptions.empty()) aOptions = {"Ok"};
-    std::vector<std::string> lines = splitLines(cMessage);
-    for (auto& l : lines)
+    int count() const { return static_cast<int>(options.size()); }
+};
+
+AlertBox layOut(std::string_view cMessage, std::vector<std::string> aOptions) {
+    AlertBox b;
+    b.options = aOptions.empty() ? std::vector<std::string>{"Ok"} : std::move(aOptions);
+    b.lines = splitLines(cMessage);
+    for (auto& l : b.lines)
         if (l.size() > 70) l.resize(70);
-    if (lines.size() > 17) lines.resize(17);
+    if (b.lines.size() > 17) b.lines.resize(17);
 
     // Choices stand in one row, " text " each, two blanks apart.
     int optionsWidth = 0;
-    for (auto& o : aOptions) optionsWidth += static_cast<int>(o.size()) + 2;
-    optionsWidth += 2 * (static_cast<int>(aOptions.size()) - 1);
+    for (auto& o : b.options) optionsWidth += static_cast<int>(o.size()) + 2;
+    optionsWidth += 2 * (b.count() - 1);
     int textWidth = 0;
-    for (auto& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
-    int width = std::min(std::max(textWidth, optionsWidth) + 4, 80);
-    int height = static_cast<int>(lines.size()) + 4;
-    int top = (25 - height) / 2;
-    int left = (80 - width) / 2;
-    int bottom = top + height - 1;
-    int right = left + width - 1;
+    for (auto& l : b.lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
+    b.width = std::min(std::max(textWidth, optionsWidth) + 4, 80);
+    int height = static_cast<int>(b.lines.size()) + 4;
+    b.top = (25 - height) / 2;
+    b.left = (80 - b.width) / 2;
+    b.bottom = b.top + height - 1;
+    b.right = b.left + b.width - 1;
 
-    std::string saved = SAVESCREEN(0, 0, MAXROW, MAXCOL);
-    std::string savedColour = SETCOLOR(kBoxColour);
-    int savedCursor = SETCURSOR(0);
-    int savedRow = con.row, savedCol = con.col;
-    int boxAttr = COLORATTR(kBoxColour);
-
-    SCROLL(top, left, bottom, right, 0);
-    DISPBOX(top, left, bottom, right, 1, kBoxColour);
-    for (size_t i = 0; i < lines.size(); ++i)
-        writeAt(top + 1 + static_cast<int>(i), left + 2, PADC(lines[i], width - 4), boxAttr);
-
-    int optRow = bottom - 1;
-    std::vector<int> optCol;
-    int c = left + (width - optionsWidth) / 2;
-    for (auto& o : aOptions) {
-        optCol.push_back(c);
+    b.optRow = b.bottom - 1;
+    int c = b.left + (b.width - optionsWidth) / 2;
+    for (auto& o : b.options) {
+        b.optCol.push_back(c);
         c += static_cast<int>(o.size()) + 4;
     }
+    return b;
+}
 
-    int choice = 1;
-    int result = 0;
-    con.mouse.leftPresses = 0;
-    while (true) {
-        for (size_t i = 0; i < aOptions.size(); ++i)
-            writeAt(optRow, optCol[i], " " + aOptions[i] + " ",
-                    static_cast<int>(i) + 1 == choice ? COLORATTR(kChosenColour) : boxAttr);
-        int key = INKEY(0.1);
-        if (key == 0) {
-            if (con.mouse.leftPresses > 0) {
-                con.mouse.leftPresses = 0;
-                int r = con.mouse.y / 8, x = con.mouse.x / 8;
-                for (size_t i = 0; i < aOptions.size(); ++i)
-                    if (r == optRow && x >= optCol[i] &&
-                        x < optCol[i] + static_cast<int>(aOptions[i].size()) + 2) {
-                        result = static_cast<int>(i) + 1;
-                    }
-                if (result) break;
-            }
-            continue;
-        }
-        if (key == K_ESC) {
-            result = 0;
-            break;
-        }
-        if (key == K_ENTER) {
-            result = choice;
-            break;
-        }
-        int n = static_cast<int>(aOptions.size());
-        if (key == K_LEFT || key == K_UP || key == K_SH_TAB) {
-            choice = choice == 1 ? n : choice - 1;
-            continue;
-        }
-        if (key == K_RIGHT || key == K_DOWN || key == K_TAB) {
-            choice = choice == n ? 1 : choice + 1;
-            continue;
-        }
-        if (key > 0 && key < 256) {
-            char k = static_cast<char>(std::toupper(key));
-            for (size_t i = 0; i < aOptions.size() && !result; ++i) {
-                std::string t = LTRIM(aOptions[i]);
-                if (!t.empty() && std::toupper(static_cast<unsigned char>(t[0])) == static_cast<unsigned char>(k))
-                    result = static_cast<int>(i) + 1;
-            }
-            if (result) break;
+void drawBox(const AlertBox& b) {
+    SCROLL(b.top, b.left, b.bottom, b.right, 0);
+    DISPBOX(b.top, b.left, b.bottom, b.right, 1, kBoxColour);
+    for (size_t i = 0; i < b.lines.size(); ++i)
+        writeAt(b.top + 1 + static_cast<int>(i), b.left + 2, PADC(b.lines[i], b.width - 4),
+                COLORATTR(kBoxColour));
+}
+
+void drawChoices(const AlertBox& b) {
+    for (int i = 0; i < b.count(); ++i)
+        writeAt(b.optRow, b.optCol[i], " " + b.options[i] + " ",
+                i + 1 == b.choice ? COLORATTR(kChosenColour) : COLORATTR(kBoxColour));
+}
+
+// A left click read since the last look: the choice under it ends the box.
+std::optional<int> onClick(const AlertBox& b) {
+    MouseDriver& mouse = Console::get().mouse;
+    if (mouse.leftPresses == 0) return std::nullopt;
+    mouse.leftPresses = 0;
+    const int r = mouse.row(), x = mouse.col();
+    for (int i = 0; i < b.count(); ++i)
+        if (r == b.optRow && x >= b.optCol[i] &&
+            x < b.optCol[i] + static_cast<int>(b.options[i].size()) + 2)
+            return i + 1;
+    return std::nullopt;
+}
+
+// One key: moves the highlight, or ends the box with its answer.
+std::optional<int> onKey(AlertBox& b, int key) {
+    const int n = b.count();
+    if (key == K_ESC) return 0;
+    if (key == K_ENTER) return b.choice;
+    if (key == K_LEFT || key == K_UP || key == K_SH_TAB) {
+        b.choice = b.choice == 1 ? n : b.choice - 1;
+    } else if (key == K_RIGHT || key == K_DOWN || key == K_TAB) {
+        b.choice = b.choice == n ? 1 : b.choice + 1;
+    } else if (key > 0 && key < 256) {
+        const auto k = static_cast<unsigned char>(std::toupper(key));
+        for (int i = 0; i < n; ++i) {
+            std::string t = LTRIM(b.options[i]);
+            if (!t.empty() && std::toupper(static_cast<unsigned char>(t[0])) == k) return i + 1;
         }
     }
+    return std::nullopt;
+}
 
-    RESTSCREEN(0, 0, MAXROW, MAXCOL, saved);
-    SETCURSOR(savedCursor);
-    SETCOLOR(savedColour);
-    con.row = savedRow;
-    con.col = savedCol;
-    return result;
+}  // namespace
+
+int ALERT(std::string_view cMessage, std::vector<std::string> aOptions) {
+    AlertBox box = layOut(cMessage, std::move(aOptions));
+    ConsoleGuard keep(ConsoleGuard::SCREEN | ConsoleGuard::COLOR | ConsoleGuard::CURSOR |
+                      ConsoleGuard::POSITION);
+    SETCOLOR(kBoxColour);
+    SETCURSOR(0);
+    drawBox(box);
+    Console::get().mouse.leftPresses = 0;
+    while (true) {
+        drawChoices(box);
+        const int key = INKEY(0.1);
+        if (std::optional<int> answer = key == 0 ? onClick(box) : onKey(box, key)) return *answer;
+    }
 }
 
 }  // namespace dorvan

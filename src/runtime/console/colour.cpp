@@ -1,6 +1,8 @@
 // Colour strings: "W+/B", "N/W,W+/N", "W+*/W", "N/W*", with empty
 // pairs keeping what was there.
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "runtime/console/console.hpp"
@@ -92,8 +94,7 @@ std::string SETCOLOR(std::optional<std::string_view> cSpec) {
     std::string previous = con.colorSpec;
     if (cSpec) {
         if (trim(*cSpec).empty()) {
-            const int defaults[5] = {0x07, 0x70, 0x00, 0x00, 0x70};
-            for (int i = 0; i < 5; ++i) con.attrs[i] = defaults[i];
+            std::copy(std::begin(kDefaultAttrs), std::end(kDefaultAttrs), con.attrs);
         } else {
             for (int i = 0; i < 5; ++i) con.attrs[i] = COLORATTR(*cSpec, i, con.attrs[i]);
         }

@@ -20,6 +20,14 @@ constexpr int MAXCOL = 79;
 using Block = std::function<void()>;
 // A palette: colour strings by role (see the controls).
 using Palette = std::vector<std::string>;
+// The roles of a palette's five entries.
+enum PaletteSlot : size_t {
+    PAL_TEXT = 0,       // an item's text at rest; a window's background
+    PAL_BEVEL = 1,      // a button's bevel and the blanks around it
+    PAL_HOT = 2,        // an item's hot character at rest
+    PAL_FOCUS = 3,      // the highlighted item's text; the message line
+    PAL_FOCUS_HOT = 4,  // the highlighted item's hot character
+};
 
 // Thrown to end the program; caught in main so the terminal is restored.
 struct ProgramExit {
@@ -78,6 +86,8 @@ void SETKEY(int nKey, Block bAction);
 void KEYBOARD(std::string_view cKeys);  // empties the type-ahead, queues cKeys
 void KEYBOARDPUT(int nKey);             // queues one key code (any code)
 void TONE(double nFreq, double nTicks);
+// The low short beep that refuses a key, a move past an end or a wrong entry.
+void ERRORTONE();
 double SECONDSMONO();                   // monotonic seconds, for time limits
 // Presents the screen and blocks until input arrives or nSecs pass. Input is
 // queued (keys to the type-ahead, mouse to the driver), not consumed.

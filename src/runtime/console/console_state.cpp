@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace dorvan {
 
@@ -24,9 +25,8 @@ void Console::reset() {
     screen = Screen{};
     row = col = 0;
     cursorShape = 1;
-    colorSpec = "W/N,N/W,N/N,N/N,N/W";
-    const int defaults[5] = {0x07, 0x70, 0x00, 0x00, 0x70};
-    for (int i = 0; i < 5; ++i) attrs[i] = defaults[i];
+    colorSpec = kDefaultColorSpec;
+    std::copy(std::begin(kDefaultAttrs), std::end(kDefaultAttrs), attrs);
     blink = true;
     dispNest = 0;
     typeahead.clear();
@@ -72,8 +72,8 @@ void Console::present() {
     f.blink = blink;
     f.glyphs = &glyphs;
     if (display().hasMouse() && mouse.hideCount >= 0 && pointerReported) {
-        f.pointerRow = mouse.y / 8;
-        f.pointerCol = mouse.x / 8;
+        f.pointerRow = mouse.row();
+        f.pointerCol = mouse.col();
     }
     Presented& p = presented_;
     const bool sameGlyphs = p.valid && std::memcmp(&p.glyphs, &glyphs, sizeof glyphs) == 0;
@@ -161,8 +161,8 @@ void Console::file(const InputEvent& ev) {
                     for (int i = 0; i < wheelLines; ++i)
                         typeahead.push_back(ev.wheel < 0 ? K_UP : K_DOWN);
                 // A report inside the cell the driver already has keeps its sub-cell units.
-                if (mouse.y / 8 != ev.row) mouse.y = ev.row * 8;
-                if (mouse.x / 8 != ev.col) mouse.x = ev.col * 8;
+                if (mouse.row() != ev.row) mouse.y = ev.row * MouseDriver::kUnitsPerCell;
+                if (mouse.col() != ev.col) mouse.x = ev.col * MouseDriver::kUnitsPerCell;
             }
             // A terminal may deliver a press and its release together. While
             // the press is unread, a release waits (until the next wait after
@@ -177,7 +177,7 @@ void Console::file(const InputEvent& ev) {
             break;
         }
         case InputEvent::Type::Refused:
-            TONE(125, 2);
+            ERRORTONE();
             break;
         case InputEvent::Type::Resize:
             dirty = true;

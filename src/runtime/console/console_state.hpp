@@ -16,14 +16,22 @@
 
 namespace dorvan {
 
-// What the PC mouse driver keeps: position in driver units (8 per cell),
-// buttons down, left presses not yet read, hide count.
+// What the PC mouse driver keeps: position in driver units (so many per
+// cell in text mode), buttons down, left presses not yet read, hide count.
 struct MouseDriver {
-    int x = 40 * 8;
-    int y = 12 * 8;
+    static constexpr int kUnitsPerCell = 8;
+    int x = 40 * kUnitsPerCell;
+    int y = 12 * kUnitsPerCell;
     int buttons = 0;
     int leftPresses = 0;
     int hideCount = -1;
+
+    int row() const { return y / kUnitsPerCell; }
+    int col() const { return x / kUnitsPerCell; }
+    void moveTo(int nRow, int nCol) {
+        y = nRow * kUnitsPerCell;
+        x = nCol * kUnitsPerCell;
+    }
 };
 
 // Where positioned output goes while the device is the printer.
@@ -32,6 +40,10 @@ struct PrinterState {
     int pcol = 0;
     std::string pending;  // bytes not yet handed to the spooler
 };
+
+// The colour of a fresh console and of SETCOLOR with an empty string.
+constexpr const char* kDefaultColorSpec = "W/N,N/W,N/N,N/N,N/W";
+constexpr int kDefaultAttrs[5] = {0x07, 0x70, 0x00, 0x00, 0x70};
 
 class Console {
 public:
@@ -60,8 +72,9 @@ public:
     Screen screen;
     int row = 0, col = 0;
     int cursorShape = 1;
-    int attrs[5] = {0x07, 0x70, 0x00, 0x00, 0x70};
-    std::string colorSpec = "W/N,N/W,N/N,N/N,N/W";
+    int attrs[5] = {kDefaultAttrs[0], kDefaultAttrs[1], kDefaultAttrs[2], kDefaultAttrs[3],
+                    kDefaultAttrs[4]};
+    std::string colorSpec = kDefaultColorSpec;
     bool blink = true;
     int dispNest = 0;
     std::deque<int> typeahead;

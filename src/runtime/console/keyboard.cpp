@@ -79,6 +79,8 @@ void TONE(double nFreq, double nTicks) {
     Console::get().display().tone(nFreq, nTicks / 18.2);
 }
 
+void ERRORTONE() { TONE(125, 2); }
+
 double SECONDSMONO() { return Console::get().display().monotonic(); }
 
 void WAITINPUT(double nSecs) {

@@ -136,6 +136,14 @@ struct TerminalDisplay::Impl {
 
     ~Impl();
     bool open(std::string& error);
+    bool check(std::string& error);
+    void chooseModes();
+    TermSequences sequences() const;
+    bool marginsCanBeOff() const;
+    std::unique_ptr<KeyDecoder> makeDecoder() const;
+    void buildModeSequences(const TermSequences& seq);
+    void openWakePipe();
+    bool enter(std::string& error);
     void send(const std::string& bytes);
     void updateSize();
     void fullRedraw();
@@ -174,7 +182,67 @@ TerminalDisplay::Impl::~Impl() {
     if (wakeWrite >= 0) ::close(wakeWrite);
 }
 
+// --- opening ----------------------------------------------------------------
+
+namespace {
+
+Charset chooseCharset(const TerminalSetup& setup) {
+    if (setup.charset) return *setup.charset;
+    const char* codeset = nl_langinfo(CODESET);
+    const std::string c = codeset ? codeset : "";
+    if (c == "UTF-8" || c == "utf8") return Charset::Utf8;
+    if (MB_CUR_MAX == 1 && c != "ANSI_X3.4-1968" && c != "ASCII") return Charset::Locale;
+    return Charset::Ascii;
+}
+
+int chooseEscDelay(const TerminalSetup& setup) {
+    int ms = setup.remote ? kRemoteEscDelayMs : kDefaultEscDelayMs;
+    if (!setup.escDelay.empty()) {
+        char* end = nullptr;
+        long v = std::strtol(setup.escDelay.c_str(), &end, 10);
+        if (end && *end == '\0' && v >= 0) ms = static_cast<int>(std::min(v, 5000L));
+    }
+    return ms;
+}
+
+bool reportsMouse(const TermInfo& info, const std::string& term) {
+    static const char* kMouseTerms[] = {"xterm", "screen",  "tmux",    "rxvt",   "alacritty",
+                                        "kitty", "foot",    "wezterm", "st-",    "vte",
+                                        "gnome", "konsole", "putty",   "mintty", "contour"};
+    bool known = info.raw("kmous") != nullptr || term == "st";
+    for (const char* p : kMouseTerms) known = known || startsWith(term, p);
+    return known;
+}
+
+termios rawModes(const termios& original) {
+    termios raw = original;
+    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~OPOST;
+    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+}  // namespace
+
 bool TerminalDisplay::Impl::open(std::string& error) {
+    if (!check(error)) return false;
+    chooseModes();
+    const TermSequences seq = sequences();
+    renderer = std::make_unique<TermRenderer>(mode, cs, seq);
+    unicodeGlyphs = setup.glyphs == "unicode" && cs == Charset::Utf8;
+    decoder = makeDecoder();
+    buildModeSequences(seq);
+    raw = rawModes(original);
+    openWakePipe();
+    return enter(error);
+}
+
+// A terminal on both ends, of a known type that can place the cursor.
+bool TerminalDisplay::Impl::check(std::string& error) {
     const int in = setup.inFd, outFd = setup.outFd;
     if (!::isatty(in)) {
         error = "standard input is not a terminal";
@@ -198,42 +266,25 @@ bool TerminalDisplay::Impl::open(std::string& error) {
         error = std::string("cannot read the terminal modes: ") + std::strerror(errno);
         return false;
     }
+    return true;
+}
 
-    // --- what the terminal offers
+// What the terminal offers: colours, palette, character set, mouse.
+void TerminalDisplay::Impl::chooseModes() {
+    const std::string& term = *setup.term;
     const bool rgb = info.flag("RGB") || info.num("RGB") > 0 || info.raw("RGB") != nullptr;
     mode = chooseColorMode(setup.colors, setup.colorterm, rgb, info.num("colors"));
     palette = setsVgaPalette(term, mode, setup.palette);
     // A terminal that takes the palette has the 16-colour forms too, and
     // bright backgrounds need them.
     if (palette && mode == ColorMode::Ansi8 && setup.colors.empty()) mode = ColorMode::Ansi16;
-    const bool linuxConsole = startsWith(term, "linux");
-    if (setup.charset) {
-        cs = *setup.charset;
-    } else {
-        const char* codeset = nl_langinfo(CODESET);
-        const std::string c = codeset ? codeset : "";
-        if (c == "UTF-8" || c == "utf8") {
-            cs = Charset::Utf8;
-        } else if (MB_CUR_MAX == 1 && c != "ANSI_X3.4-1968" && c != "ASCII") {
-            cs = Charset::Locale;
-        } else {
-            cs = Charset::Ascii;
-        }
-    }
-    if (setup.remote) escDelayMs = kRemoteEscDelayMs;
-    if (!setup.escDelay.empty()) {
-        char* end = nullptr;
-        long v = std::strtol(setup.escDelay.c_str(), &end, 10);
-        if (end && *end == '\0' && v >= 0) escDelayMs = static_cast<int>(std::min(v, 5000L));
-    }
-    static const char* kMouseTerms[] = {"xterm", "screen",  "tmux",    "rxvt",   "alacritty",
-                                        "kitty", "foot",    "wezterm", "st-",    "vte",
-                                        "gnome", "konsole", "putty",   "mintty", "contour"};
-    bool knownMouse = info.raw("kmous") != nullptr || term == "st";
-    for (const char* p : kMouseTerms) knownMouse = knownMouse || startsWith(term, p);
-    mouse = knownMouse && setup.mouse != "0";
+    cs = chooseCharset(setup);
+    escDelayMs = chooseEscDelay(setup);
+    mouse = reportsMouse(info, term) && setup.mouse != "0";
+}
 
-    // --- how to drive it
+// How to drive it.
+TermSequences TerminalDisplay::Impl::sequences() const {
     TermSequences seq;
     const TermInfo* ti = &info;
     seq.cup = [ti](int r, int c) { return ti->cup(r, c); };
@@ -241,13 +292,16 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     if (auto s = info.str("sgr0"); !s.empty()) seq.sgr0 = s;
     if (auto s = info.str("cnorm"); !s.empty()) seq.showCursor = s;
     if (auto s = info.str("civis"); !s.empty()) seq.hideCursor = s;
-    const std::string rmam = info.str("rmam"), smam = info.str("smam");
-    const bool marginOff = !rmam.empty() && !smam.empty();
-    seq.safeEol = marginOff || !info.flag("am") || info.flag("xenl");
+    seq.safeEol = marginsCanBeOff() || !info.flag("am") || info.flag("xenl");
     addScrolling(seq, info);
-    renderer = std::make_unique<TermRenderer>(mode, cs, seq);
-    unicodeGlyphs = setup.glyphs == "unicode" && cs == Charset::Utf8;
+    return seq;
+}
 
+bool TerminalDisplay::Impl::marginsCanBeOff() const {
+    return !info.str("rmam").empty() && !info.str("smam").empty();
+}
+
+std::unique_ptr<KeyDecoder> TerminalDisplay::Impl::makeDecoder() const {
     KeyDecoder::Options ko;
     ko.utf8 = cs == Charset::Utf8;
     if (cs == Charset::Locale) {
@@ -258,11 +312,17 @@ bool TerminalDisplay::Impl::open(std::string& error) {
             if (std::mbrtowc(&w, &ch, 1, &st) == 1) ko.singleByte[b] = static_cast<char32_t>(w);
         }
     }
+    const TermInfo* ti = &info;
     ko.sequences = terminfoKeys([ti](const char* n) { return ti->raw(n); });
-    decoder = std::make_unique<KeyDecoder>(std::move(ko));
+    return std::make_unique<KeyDecoder>(std::move(ko));
+}
 
+// What is sent on entering the program's modes and what undoes it.
+void TerminalDisplay::Impl::buildModeSequences(const TermSequences& seq) {
+    const bool linuxConsole = startsWith(*setup.term, "linux");
+    const bool marginOff = marginsCanBeOff();
     // Never the alternate screen: what the program leaves must stay visible.
-    if (marginOff) enterSeq += rmam;
+    if (marginOff) enterSeq += info.str("rmam");
     if (mouse) enterSeq += "\x1b[?1003h\x1b[?1006h";
     // Alt+letter as Esc and the letter (xterm's metaSendsEscape), not as an
     // 8-bit character; the terminal's own setting is saved and put back.
@@ -271,31 +331,26 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     if (palette) leaveSeq += paletteResetSequence();
     if (!linuxConsole) leaveSeq += "\x1b[?1036r";
     if (mouse) leaveSeq += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-    if (marginOff) leaveSeq += smam;
+    if (marginOff) leaveSeq += info.str("smam");
     leaveSeq += seq.sgr0;
     leaveSeq += seq.showCursor;
+}
 
-    raw = original;
-    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-    raw.c_oflag &= ~OPOST;
-    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-
+void TerminalDisplay::Impl::openWakePipe() {
     int fds[2];
-    if (::pipe(fds) == 0) {
-        wakeRead = fds[0];
-        wakeWrite = fds[1];
-        for (int fd : fds) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
+    if (::pipe(fds) != 0) return;
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+    for (int fd : fds) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
+}
 
+// Raw mode on, the restore ready for any way out, then the program's modes.
+bool TerminalDisplay::Impl::enter(std::string& error) {
     updateSize();
-    if (::tcsetattr(in, TCSADRAIN, &raw) != 0) {
+    if (::tcsetattr(setup.inFd, TCSADRAIN, &raw) != 0) {
         error = std::string("cannot set the terminal modes: ") + std::strerror(errno);
         return false;
     }

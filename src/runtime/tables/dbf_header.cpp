@@ -6,26 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/tables/little_endian.hpp"
 #include "runtime/tables/table_error.hpp"
 
 namespace dorvan {
 
 namespace {
-
-uint32_t le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t le16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-void put32(std::string& s, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void put16(std::string& s, size_t at, uint32_t v) {
-    s[at] = static_cast<char>(v & 0xFF);
-    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
 
 bool validWidth(const FieldInfo& f) {
     switch (f.type) {
@@ -92,9 +78,9 @@ std::string encodeDbfHeader(const DbfHeader& h) {
     s[1] = static_cast<char>((h.year - 1900) & 0xFF);
     s[2] = static_cast<char>(h.month);
     s[3] = static_cast<char>(h.day);
-    put32(s, 4, h.count);
-    put16(s, 8, h.headerLen);
-    put16(s, 10, h.recordLen);
+    writeLe32(&s[4], h.count);
+    writeLe16(&s[8], h.headerLen);
+    writeLe16(&s[10], h.recordLen);
     size_t at = 32;
     for (const auto& f : h.fields) {
         std::memcpy(&s[at], f.name.data(), f.name.size());
@@ -118,9 +104,9 @@ DbfHeader readDbfHeader(const FileHandle& f, const std::string& name) {
     h.year = 1900 + head[1];
     h.month = head[2];
     h.day = head[3];
-    h.count = le32(head + 4);
-    h.headerLen = le16(head + 8);
-    h.recordLen = le16(head + 10);
+    h.count = readLe32(head + 4);
+    h.headerLen = readLe16(head + 8);
+    h.recordLen = readLe16(head + 10);
     if (h.headerLen < 65 || h.headerLen > size || h.recordLen < 2) throwCorrupt(name);
     std::string desc(h.headerLen - 32, '\0');
     readAt(f, name, 32, desc.data(), desc.size());
@@ -162,8 +148,7 @@ DbfHeader readDbfHeader(const FileHandle& f, const std::string& name) {
     }
     if (!ended || h.fields.empty()) throwCorrupt(name);
     if (off + 1 != h.recordLen) throwCorrupt(name);
-    if (static_cast<uint64_t>(h.headerLen) + static_cast<uint64_t>(h.count) * h.recordLen > size)
-        throwCorrupt(name);
+    if (h.recordsEnd() > size) throwCorrupt(name);
     return h;
 }
 

@@ -27,6 +27,12 @@ struct DbfHeader {
     uint32_t recordLen = 1;
     std::vector<FieldInfo> fields;
     bool hasMemo() const;
+    // Where record recno (from 1) starts in the file.
+    uint64_t recordOffset(uint32_t recno) const {
+        return headerLen + static_cast<uint64_t>(recno - 1) * recordLen;
+    }
+    // Where the counted records end: the end mark's place.
+    uint64_t recordsEnd() const { return headerLen + static_cast<uint64_t>(count) * recordLen; }
 };
 
 // Checks a structure given by a caller (names, types, widths) and fills in

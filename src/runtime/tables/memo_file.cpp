@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/tables/little_endian.hpp"
 #include "runtime/tables/table_error.hpp"
 
 namespace dorvan {
@@ -46,7 +47,7 @@ std::string MemoFile::read(uint32_t nBlock) const {
 uint32_t MemoFile::headerNext() const {
     unsigned char h[4];
     readAt(f_, name_, 0, h, 4);
-    return h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<uint32_t>(h[3]) << 24);
+    return readLe32(h);
 }
 
 uint32_t MemoFile::nextFree() const {
@@ -83,9 +84,8 @@ uint32_t MemoFile::write(std::string_view cText, uint32_t nOld) {
     data.resize(blocks * kMemoBlock, '\0');
     writeAt(f_, name_, static_cast<uint64_t>(at) * kMemoBlock, data.data(), data.size());
     uint32_t next = at + static_cast<uint32_t>(blocks);
-    unsigned char h[4] = {
-        static_cast<unsigned char>(next & 0xFF), static_cast<unsigned char>((next >> 8) & 0xFF),
-        static_cast<unsigned char>((next >> 16) & 0xFF), static_cast<unsigned char>(next >> 24)};
+    char h[4];
+    writeLe32(h, next);
     writeAt(f_, name_, 0, h, 4);
     return at;
 }
@@ -107,7 +107,7 @@ uint32_t MemoFile::appendTo(std::string& image, std::string_view cText) {
 
 void MemoFile::finish(std::string& image) {
     uint32_t next = static_cast<uint32_t>(image.size() / kMemoBlock);
-    for (int i = 0; i < 4; ++i) image[i] = static_cast<char>((next >> (8 * i)) & 0xFF);
+    writeLe32(&image[0], next);
     image[16] = '\x03';  // dBASE III
 }
 

@@ -59,7 +59,7 @@ void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
     const uint64_t dbfSize = fileSize(t.dbf_, t.name_);
     const size_t perPiece = std::max<size_t>(1, kPiece / h.recordLen);
     for (uint32_t r = 1; r <= h.count;) {
-        uint64_t off = h.headerLen + static_cast<uint64_t>(r - 1) * h.recordLen;
+        uint64_t off = h.recordOffset(r);
         uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perPiece, h.count - r + 1));
         uint64_t want = static_cast<uint64_t>(count) * h.recordLen;
         if (off + want > dbfSize) {  // a short file: only whole records

@@ -3,25 +3,12 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "runtime/tables/little_endian.hpp"
 #include "runtime/tables/table_error.hpp"
 
 namespace dorvan {
 
 namespace {
-
-uint32_t le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t le16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-void put32(char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void put16(char* p, uint32_t v) {
-    p[0] = static_cast<char>(v & 0xFF);
-    p[1] = static_cast<char>((v >> 8) & 0xFF);
-}
 
 constexpr int kMaxDepth = 32;
 
@@ -47,15 +34,15 @@ NtxContents readNtx(const FileHandle& f, const std::string& name) {
     readAt(f, name, 0, h, kNtxPage);
     NtxContents out;
     auto& hd = out.header;
-    hd.signature = le16(h);
-    hd.version = le16(h + 2);
-    hd.root = le32(h + 4);
-    hd.freePage = le32(h + 8);
-    hd.itemSize = le16(h + 12);
-    hd.keySize = le16(h + 14);
-    hd.decimals = le16(h + 16);
-    hd.maxItem = le16(h + 18);
-    hd.halfPage = le16(h + 20);
+    hd.signature = readLe16(h);
+    hd.version = readLe16(h + 2);
+    hd.root = readLe32(h + 4);
+    hd.freePage = readLe32(h + 8);
+    hd.itemSize = readLe16(h + 12);
+    hd.keySize = readLe16(h + 14);
+    hd.decimals = readLe16(h + 16);
+    hd.maxItem = readLe16(h + 18);
+    hd.halfPage = readLe16(h + 20);
     const char* ex = reinterpret_cast<const char*>(h + 22);
     size_t el = strnlen(ex, 256);
     if (el == 256 || el == 0) throwCorrupt(name);
@@ -80,12 +67,12 @@ NtxContents readNtx(const FileHandle& f, const std::string& name) {
         fr.page.resize(kNtxPage);
         readAt(f, name, off, fr.page.data(), kNtxPage);
         const unsigned char* p = fr.page.data();
-        uint16_t n = le16(p);
+        uint16_t n = readLe16(p);
         if (n > hd.maxItem) throwCorrupt(name);
         for (uint16_t i = 0; i <= n; ++i) {
-            uint16_t ref = le16(p + 2 + 2 * i);
+            uint16_t ref = readLe16(p + 2 + 2 * i);
             if (ref < 2 || static_cast<uint32_t>(ref) + hd.itemSize > kNtxPage) throwCorrupt(name);
-            fr.items.push_back({le32(p + ref), le32(p + ref + 4), p + ref + 8});
+            fr.items.push_back({readLe32(p + ref), readLe32(p + ref + 4), p + ref + 8});
         }
         stack.push_back(std::move(fr));
     };
@@ -136,13 +123,13 @@ std::string encodeNtx(const std::string& expr, uint16_t keySize, uint16_t decima
     auto writePage = [&](const std::vector<uint32_t>& children, size_t lo, size_t n) {
         uint32_t off = static_cast<uint32_t>(file.size());
         std::string page(kNtxPage, '\0');
-        put16(&page[0], static_cast<uint32_t>(n));
-        for (uint32_t i = 0; i <= maxItem; ++i) put16(&page[2 + 2 * i], itemsAt + i * itemSize);
+        writeLe16(&page[0], static_cast<uint32_t>(n));
+        for (uint32_t i = 0; i <= maxItem; ++i) writeLe16(&page[2 + 2 * i], itemsAt + i * itemSize);
         for (size_t i = 0; i <= n; ++i) {
             char* it = &page[itemsAt + i * itemSize];
-            put32(it, children.empty() ? 0 : children[i]);
+            writeLe32(it, children.empty() ? 0 : children[i]);
             if (i < n) {
-                put32(it + 4, entries[lo + i].recno);
+                writeLe32(it + 4, entries[lo + i].recno);
                 std::memcpy(it + 8, entries[lo + i].key.data(),
                             std::min<size_t>(keySize, entries[lo + i].key.size()));
             }
@@ -170,14 +157,14 @@ std::string encodeNtx(const std::string& expr, uint16_t keySize, uint16_t decima
         // The separators are not contiguous: write them through a copy.
         uint32_t off = static_cast<uint32_t>(file.size());
         std::string page(kNtxPage, '\0');
-        put16(&page[0], static_cast<uint32_t>(c - 1));
-        for (uint32_t i = 0; i <= maxItem; ++i) put16(&page[2 + 2 * i], itemsAt + i * itemSize);
+        writeLe16(&page[0], static_cast<uint32_t>(c - 1));
+        for (uint32_t i = 0; i <= maxItem; ++i) writeLe16(&page[2 + 2 * i], itemsAt + i * itemSize);
         for (size_t i = 0; i < c; ++i) {
             char* it = &page[itemsAt + i * itemSize];
-            put32(it, children[i]);
+            writeLe32(it, children[i]);
             if (i + 1 < c) {
                 const auto& e = entries[sepIdx[i]];
-                put32(it + 4, e.recno);
+                writeLe32(it + 4, e.recno);
                 std::memcpy(it + 8, e.key.data(), std::min<size_t>(keySize, e.key.size()));
             }
         }
@@ -187,15 +174,15 @@ std::string encodeNtx(const std::string& expr, uint16_t keySize, uint16_t decima
     uint32_t root = build(0, entries.size(), height);
 
     char* h = &file[0];
-    put16(h, 6);
-    put16(h + 2, version);
-    put32(h + 4, root);
-    put32(h + 8, 0);
-    put16(h + 12, itemSize);
-    put16(h + 14, keySize);
-    put16(h + 16, decimals);
-    put16(h + 18, maxItem);
-    put16(h + 20, maxItem / 2);
+    writeLe16(h, 6);
+    writeLe16(h + 2, version);
+    writeLe32(h + 4, root);
+    writeLe32(h + 8, 0);
+    writeLe16(h + 12, itemSize);
+    writeLe16(h + 14, keySize);
+    writeLe16(h + 16, decimals);
+    writeLe16(h + 18, maxItem);
+    writeLe16(h + 20, maxItem / 2);
     std::memcpy(h + 22, expr.data(), std::min<size_t>(expr.size(), 255));
     return file;
 }

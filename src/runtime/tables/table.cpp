@@ -51,7 +51,7 @@ uint32_t memoBlockOf(std::string_view raw) {
 // its record) would be one more record to another reader: they go, and the
 // end-of-file mark stands right after the last record.
 void cutTrailingBytes(const FileHandle& f, const std::string& name, const DbfHeader& h) {
-    const uint64_t end = h.headerLen + static_cast<uint64_t>(h.count) * h.recordLen;
+    const uint64_t end = h.recordsEnd();
     const uint64_t size = fileSize(f, name);
     if (size <= end) return;
     char mark = 0;
@@ -154,8 +154,7 @@ void Table::close() {
 void Table::load() {
     rec_.assign(header_.recordLen, ' ');
     if (recno_ >= 1 && recno_ <= header_.count) {
-        uint64_t off = header_.headerLen + static_cast<uint64_t>(recno_ - 1) * header_.recordLen;
-        std::string_view v = records_.get(dbf_, name_, off, rec_.size());
+        std::string_view v = records_.get(dbf_, name_, header_.recordOffset(recno_), rec_.size());
         rec_.assign(v.data(), v.size());
     }
 }
@@ -167,8 +166,7 @@ void Table::requireWritable() const {
 
 void Table::writeRecord() {
     records_.invalidate();
-    uint64_t off = header_.headerLen + static_cast<uint64_t>(recno_ - 1) * header_.recordLen;
-    writeAt(dbf_, name_, off, rec_.data(), rec_.size());
+    writeAt(dbf_, name_, header_.recordOffset(recno_), rec_.data(), rec_.size());
 }
 
 void Table::writeCount() {
@@ -265,7 +263,7 @@ void Table::putLogical(int nField, bool lValue) {
 void Table::append() {
     requireWritable();
     std::string blank(header_.recordLen, ' ');
-    uint64_t off = header_.headerLen + static_cast<uint64_t>(header_.count) * header_.recordLen;
+    uint64_t off = header_.recordsEnd();
     // The record and the end mark go first; the count last, so a table cut
     // short here still opens with its old records.
     records_.invalidate();
@@ -303,7 +301,7 @@ void Table::recall() {
 
 void Table::pack() {
     requireWritable();
-    if (shared_) throwTableError(1023, "Exclusive required", name_);
+    if (shared_) throwTableError(kSubExclusive, "Exclusive required", name_);
     ReplacementFile out(path_, LockKind::Exclusive);
     DbfHeader h = header_;
     stampToday(h);
@@ -314,22 +312,17 @@ void Table::pack() {
     std::string oldHead(header_.headerLen, '\0');
     readAt(dbf_, name_, 0, oldHead.data(), oldHead.size());
     out.write(oldHead);
-    const size_t chunkRecords = std::max<size_t>(1, (1u << 20) / header_.recordLen);
-    std::string chunk, keptBytes;
-    for (uint32_t r = 1; r <= header_.count;) {
-        size_t n = std::min<size_t>(chunkRecords, header_.count - r + 1);
-        chunk.resize(n * header_.recordLen);
-        readAt(dbf_, name_, header_.headerLen + static_cast<uint64_t>(r - 1) * header_.recordLen,
-               chunk.data(), chunk.size());
+    std::string keptBytes;
+    forEachChunk([&](uint32_t r, std::string_view chunk) {
         keptBytes.clear();
-        for (size_t i = 0; i < n; ++i, ++r) {
-            const char* rec = chunk.data() + i * header_.recordLen;
+        for (size_t at = 0; at < chunk.size(); at += header_.recordLen, ++r) {
+            std::string_view rec = chunk.substr(at, header_.recordLen);
             if (rec[0] == '*') continue;
             renumber[r] = ++kept;
-            keptBytes.append(rec, header_.recordLen);
+            keptBytes.append(rec);
         }
         out.write(keptBytes);
-    }
+    });
     out.write("\x1A");
     h.count = kept;
     std::string patch = encodeDbfHeader(h).substr(1, 7);
@@ -357,6 +350,20 @@ void Table::pack() {
     goTop();
 }
 
+// Every record in file order, a megabyte of whole records at a time:
+// onChunk(first record's number, the chunk's bytes).
+void Table::forEachChunk(const std::function<void(uint32_t, std::string_view)>& onChunk) const {
+    const size_t chunkRecords = std::max<size_t>(1, (1u << 20) / header_.recordLen);
+    std::string chunk;
+    for (uint32_t r = 1; r <= header_.count;) {
+        const size_t n = std::min<size_t>(chunkRecords, header_.count - r + 1);
+        chunk.resize(n * header_.recordLen);
+        readAt(dbf_, name_, header_.recordOffset(r), chunk.data(), chunk.size());
+        onChunk(r, chunk);
+        r += static_cast<uint32_t>(n);
+    }
+}
+
 // --- the index ------------------------------------------------------------------
 
 Table::IndexEntry Table::entryFor(std::string_view record, uint32_t recno) const {
@@ -367,19 +374,12 @@ Table::IndexEntry Table::entryFor(std::string_view record, uint32_t recno) const
 void Table::buildEntries(Index& ix) const {
     ix.entries.clear();
     ix.entries.reserve(header_.count);
-    const size_t chunkRecords = std::max<size_t>(1, (1u << 20) / header_.recordLen);
-    std::string chunk;
-    for (uint32_t r = 1; r <= header_.count;) {
-        size_t n = std::min<size_t>(chunkRecords, header_.count - r + 1);
-        chunk.resize(n * header_.recordLen);
-        readAt(dbf_, name_, header_.headerLen + static_cast<uint64_t>(r - 1) * header_.recordLen,
-               chunk.data(), chunk.size());
-        for (size_t i = 0; i < n; ++i, ++r) {
-            std::string_view rec(chunk.data() + i * header_.recordLen, header_.recordLen);
-            std::string key = ix.expr.eval(rec);
+    forEachChunk([&](uint32_t r, std::string_view chunk) {
+        for (size_t at = 0; at < chunk.size(); at += header_.recordLen, ++r) {
+            std::string key = ix.expr.eval(chunk.substr(at, header_.recordLen));
             ix.entries.push_back({collationSortKey(key), std::move(key), r});
         }
-    }
+    });
     std::sort(ix.entries.begin(), ix.entries.end());
 }
 
@@ -458,8 +458,7 @@ void Table::clearIndex() {
 
 size_t Table::posOf(uint32_t recno) const {
     std::string rec(header_.recordLen, ' ');
-    uint64_t off = header_.headerLen + static_cast<uint64_t>(recno - 1) * header_.recordLen;
-    readAt(dbf_, name_, off, rec.data(), rec.size());
+    readAt(dbf_, name_, header_.recordOffset(recno), rec.data(), rec.size());
     IndexEntry e = entryFor(rec, recno);
     auto it = std::lower_bound(index_->entries.begin(), index_->entries.end(), e);
     if (it != index_->entries.end() && it->recno == recno)

@@ -2,6 +2,7 @@
 // One open table: the .DBF, its .DBT when it has memo fields, and at most
 // one .NTX index that orders the navigation. Failures throw TableError.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,7 @@ private:
     void writeCount();
     void requireWritable() const;
     IndexEntry entryFor(std::string_view record, uint32_t recno) const;
+    void forEachChunk(const std::function<void(uint32_t, std::string_view)>& onChunk) const;
     void buildEntries(Index& ix) const;
     void saveIndex();
     std::string encodeIndex(const std::vector<IndexEntry>& entries, uint16_t version) const;

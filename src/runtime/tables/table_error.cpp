@@ -26,7 +26,8 @@ void throwTableError(int subCode, const std::string& description, const std::str
 void throwOpenError(const std::string& file, int osCode) {
     TableError e = tableError(kSubOpen, "Open error", file, osCode);
     // A lock or a busy device may go away; a missing file will not.
-    e.info.canRetry = osCode == 32 || osCode == 4 || osCode == 5;
+    e.info.canRetry =
+        osCode == kDosSharingViolation || osCode == kDosTooManyFiles || osCode == kDosAccessDenied;
     e.info.canDefault = true;
     throw e;
 }
@@ -49,20 +50,20 @@ int dosErrorFromErrno(int err) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
-            return 2;
+            return kDosFileNotFound;
         case EMFILE:
         case ENFILE:
-            return 4;
+            return kDosTooManyFiles;
         case EACCES:
         case EPERM:
         case EROFS:
-            return 5;
+            return kDosAccessDenied;
         case EWOULDBLOCK:
-            return 32;
+            return kDosSharingViolation;
         case ENOSPC:
-            return 39;
+            return kDosDiskFull;
         default:
-            return 31;  // general failure
+            return kDosGeneralFailure;
     }
 }
 

@@ -7,15 +7,28 @@
 
 namespace dorvan {
 
-// Sub-codes of the DBFNTX driver's failures.
+// Sub-codes of the table layer's failures: the DBFNTX driver's, and the
+// BASE and DBCMD ones of a missing field and a closed work area.
 enum : int {
     kSubOpen = 1001,
     kSubCreate = 1004,
     kSubRead = 1010,
     kSubWrite = 1011,
     kSubCorrupt = 1012,
+    kSubExclusive = 1023,
     kSubReadOnly = 1025,
     kSubNoField = 1003,
+    kSubNoWorkarea = 2001,
+};
+
+// DOS error numbers, as the failure report shows them.
+enum : int {
+    kDosFileNotFound = 2,
+    kDosTooManyFiles = 4,
+    kDosAccessDenied = 5,
+    kDosGeneralFailure = 31,
+    kDosSharingViolation = 32,
+    kDosDiskFull = 39,
 };
 
 struct TableError {

@@ -57,7 +57,7 @@ void requireOpen() {
     if (!area().isOpen()) {
         TableError e;
         e.info.subsystem = "DBCMD";
-        e.info.subCode = 2001;
+        e.info.subCode = kSubNoWorkarea;
         e.info.description = "Workarea not in use";
         throw e;
     }
