@@ -97,6 +97,14 @@ std::string prose(const std::string& line) {
     return out;
 }
 
+// Runs of blanks made one, as a reader sees a paragraph.
+std::string oneSpaced(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    return out;
+}
+
 bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
 // Where `word` stands in `text` as a whole word, not as a message name.
@@ -326,6 +334,10 @@ TEST(Terminology, NoRejectedVariantInTheCourse) {
             std::vector<std::string> texts{prose(t.title)};
             for (const auto& s : t.see) texts.push_back(prose(s));
             for (const auto& l : t.lines) texts.push_back(prose(l));
+            // A phrase may be broken across two lines of the text.
+            std::string joined;
+            for (const auto& l : t.lines) joined += prose(l) + ' ';
+            texts.push_back(oneSpaced(joined));
             for (const auto& e : terms)
                 for (const auto& v : e.rejected)
                     for (const auto& sp : spellings(v))
