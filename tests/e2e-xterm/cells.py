@@ -24,8 +24,8 @@ if sys.argv[2] == "--text":
     if white_on_grey < 20:
         bad.append("only %d cells of bright white text on grey" % white_on_grey)
 else:
-    for spec in sys.argv[2:]:
-        where, want = spec.split("=")
+    for check in sys.argv[2:]:
+        where, want = check.split("=")
         r, c = map(int, where.split(","))
         wbg, wfg = want.split("/")
         bg, fg = shot.cell(r, c)

@@ -7,9 +7,9 @@ namespace dorvan {
 
 namespace {
 
-// The colours of one colour specification's first pair.
-std::string colours(const char* spec) {
-    int a = COLORATTR(spec, 0);
+// The colours of a colour string's first pair.
+std::string colours(const char* cColor) {
+    int a = COLORATTR(cColor, 0);
     return "color: " + vgaColour(a & 0x0F) + "; background-color: " + vgaColour((a >> 4) & 0x07) +
            ";";
 }
