@@ -185,6 +185,8 @@ package)
         ./usr/share/doc/dorvan/copyright ./usr/share/applications/dorvan.desktop; do
         grep -qxF "$f" "$work/list" || fail "package lacks $f"
     done
+    grep -q '^\./usr/lib/.*dorvan/dorvan-window\.so$' "$work/list" || fail "package lacks the window module"
+    grep -q "^Depends:.*libsdl2" <(dpkg-deb -f "$deb") || fail "the window module's libraries not in Depends"
     grep -q "^Depends:.*libc6" <(dpkg-deb -f "$deb") || fail "no computed dependencies: $(dpkg-deb -f "$deb" Depends)"
     lintian --fail-on error "$deb" > "$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
     mkdir -p "$work/x" "$work/elsewhere" "$work/home"

@@ -10,7 +10,7 @@
 #include "mouse/keywait.hpp"
 #include "mouse/mouse.hpp"
 #include "runtime/console/console_state.hpp"
-#include "runtime/display/window_open.hpp"
+#include "runtime/display/window.hpp"
 #include "screen/look.hpp"
 
 namespace {
@@ -38,7 +38,7 @@ void drawFixture() {
 
 int main() {
     std::string error;
-    auto display = openDisplay(DisplayKind::Window, error);
+    auto display = makeWindowDisplay(WindowSetup::fromEnvironment(), error);
     if (!display) {
         std::fprintf(stderr, "window_demo: %s\n", error.c_str());
         return 2;
