@@ -78,10 +78,12 @@ struct Subject {
 // that is there. Failures are written to standard error.
 bool openSubjects(const Request& r, std::vector<std::unique_ptr<Subject>>& out) {
     std::vector<std::string> names = r.table ? std::vector<std::string>{*r.table} : courseTables();
+    // The folder is looked for once, not once a table.
+    const std::optional<std::string> dir = findDataDir(DataPlaces::fromProcess());
     for (const auto& n : names) {
         auto s = std::make_unique<Subject>();
         s->name = n;
-        std::string file = resolveTableFile(dataTablePath(n), ".DBF");
+        std::string file = resolveTableFile(dir ? *dir + "/" + n : n, ".DBF");
         if (!r.table && !fileExists(file)) continue;
         try {
             s->table.open(file, true, true);
