@@ -35,6 +35,7 @@ def check(cond, what):
 
 
 SERVERS = []
+APPS = []  # every program started, ended before its server goes
 
 
 class XServer:
@@ -81,6 +82,7 @@ class App:
         self.lines = []
         self.proc = subprocess.Popen(argv, cwd=cwd, env=x.env(env), stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        APPS.append(self)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         self.window = self._find_window()
@@ -591,6 +593,8 @@ def main():
         print(f"FAIL [{args.check}]: {e}")
         return 1
     finally:
+        for app in APPS:
+            app.kill()
         for x in SERVERS:
             x.stop()
     print(f"PASS [{args.check}]")
