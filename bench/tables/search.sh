@@ -49,6 +49,9 @@ read -r ours theirs < <(pair "$bin" --buscar variable -- env LC_ALL=C grep -ci v
 row "built tables, \"variable\" / grep -ci" "$topics" "$ours" "$theirs"
 
 cd "$work"
+# The folder must hold the course (HELPCLIP.DBF) to be taken as the data
+# folder; the generated table is named with --tabla.
+ln -sf "$build/data/HELPCLIP.DBF" "$work/HELPCLIP.DBF"
 for n in $sizes; do
   "$gen" gen-help "$work" "$n" 4000
   cat HELP.DBT HELP.DBF >/dev/null
