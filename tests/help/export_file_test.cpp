@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/files.hpp"
 #include "../support/headless_fixture.hpp"
 #include "help/help.hpp"
 #include "runtime/console/atomic_file.hpp"
@@ -22,10 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string contents(const fs::path& p) { return testing::readBytes(p.string()); }
 
 class ExportFile : public HeadlessTest {
 protected:

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <thread>
 
+#include "../support/files.hpp"
 #include "../support/headless_fixture.hpp"
 #include "help/help.hpp"
 #include "runtime/console/printer.hpp"
@@ -23,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string contents(const fs::path& p) { return testing::readBytes(p.string()); }
 
 // True once the process is gone (or only a zombie waiting for init).
 bool gone(pid_t pid) {

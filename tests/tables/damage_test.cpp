@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "runtime/console/strings.hpp"
+#include "runtime/tables/little_endian.hpp"
 #include "runtime/tables/ntx_file.hpp"
 #include "runtime/tables/table.hpp"
 #include "table_fixture.hpp"
@@ -23,10 +24,6 @@ using testing::failureOf;
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
-
-void put32(std::string& s, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 // M.DBF with a memo field: record 1 "uno", record 2 "dos" (the last
 // block of the memo file).
@@ -124,7 +121,7 @@ TEST_F(Memo, ANextFreeBlockPastTheEndIsCorruption) {
     };
     for (const auto& c : cases) {
         std::string bytes = dbt;
-        put32(bytes, 0, c.next);
+        writeLe32(&bytes[0], c.next);
         writeBytes(dir / "M.DBT", bytes);
         ErrorInfo e = failureOf([&] {
             Table t;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/tables/little_endian.hpp"
 #include "runtime/tables/ntx_file.hpp"
 #include "runtime/tables/table.hpp"
 #include "table_fixture.hpp"
@@ -13,10 +14,6 @@ using testing::failureOf;
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
-
-void put32(std::string& s, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 class Hostile : public ::testing::Test {
 protected:
@@ -61,8 +58,8 @@ TEST_F(Hostile, DamagedTableHeadersAreCorruption) {
     std::vector<Damage> cases = {
         {"truncated header", [](std::string& s) { s.resize(40); }},
         {"truncated descriptors", [](std::string& s) { s.resize(70); }},
-        {"count past the end", [](std::string& s) { put32(s, 4, 201); }},
-        {"huge count", [](std::string& s) { put32(s, 4, 0xFFFFFFFFu); }},
+        {"count past the end", [](std::string& s) { writeLe32(&s[4], 201); }},
+        {"huge count", [](std::string& s) { writeLe32(&s[4], 0xFFFFFFFFu); }},
         {"field longer than the record", [](std::string& s) { s[32 + 16] = 100; }},
         {"header length past the file",
          [](std::string& s) {
@@ -128,15 +125,15 @@ TEST_F(Hostile, DamagedIndexesAreCorruption) {
         std::function<void(std::string&)> apply;
     };
     std::vector<Damage> cases = {
-        {"root outside the file", [&](std::string& s) { put32(s, 4, 1u << 30); }},
-        {"root inside the header", [&](std::string& s) { put32(s, 4, 16); }},
-        {"child outside the file", [&](std::string& s) { put32(s, childOffset(0), 0x7FFFFC00); }},
-        {"a loop of pages", [&](std::string& s) { put32(s, childOffset(1), root); }},
+        {"root outside the file", [&](std::string& s) { writeLe32(&s[4], 1u << 30); }},
+        {"root inside the header", [&](std::string& s) { writeLe32(&s[4], 16); }},
+        {"child outside the file", [&](std::string& s) { writeLe32(&s[childOffset(0)], 0x7FFFFC00); }},
+        {"a loop of pages", [&](std::string& s) { writeLe32(&s[childOffset(1)], root); }},
         {"two parents for a page",
          [&](std::string& s) {
              uint32_t v;
              std::memcpy(&v, &s[childOffset(0)], 4);
-             put32(s, childOffset(1), v);
+             writeLe32(&s[childOffset(1)], v);
          }},
         {"item outside its page",
          [&](std::string& s) {

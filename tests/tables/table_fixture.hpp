@@ -11,6 +11,7 @@
 #include "runtime/tables/dbf_header.hpp"
 #include "runtime/tables/table.hpp"
 #include "runtime/tables/table_error.hpp"
+#include "../support/files.hpp"
 
 namespace dorvan::testing {
 
@@ -30,16 +31,6 @@ public:
 private:
     std::string path_;
 };
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // A table of one character field NAME C(width) holding names, in order.
 inline void makeNames(const std::string& path, const std::vector<std::string>& names,
