@@ -1,6 +1,7 @@
 // One PgDn in the browse of an indexed key table: time and bytes read, at
 // any number of records, with the records stored shuffled (the index visits
 // the file at random) and in key order.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,18 @@ uint64_t rchar() {
     return 0;
 }
 
-void makeTable(int n, bool shuffled) {
+constexpr int kRows = 12;  // records a page of the browse shows
+constexpr long kHeader = 129, kRecord = 41;
+
+// Leaves the processor's caches as cold for every table.
+void sweepCaches() {
+    static std::vector<char> sweep(64u << 20);
+    for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<char>(sweep[i] + 1);
+}
+
+// Makes the table and returns the file offsets of the records the second
+// page shows (keys kRows to 2 * kRows - 1).
+std::vector<long> makeTable(int n, bool shuffled) {
     DBCREATE("T", {{"TECLA", 'C', 20, 0, 0}, {"DEFINE", 'C', 16, 0, 0}, {"CODIGO", 'N', 4, 0, 0}});
     DBUSEAREA("T");
     std::vector<int> perm(static_cast<size_t>(n));
@@ -48,14 +60,36 @@ void makeTable(int n, bool shuffled) {
     }
     DBCREATEINDEX("T", "UPPER(TECLA)");
     DBCLOSEAREA();
+    std::vector<long> offsets;
+    for (int i = 0; i < n; ++i)
+        if (perm[static_cast<size_t>(i)] >= kRows && perm[static_cast<size_t>(i)] < 2 * kRows)
+            offsets.push_back(kHeader + kRecord * i);
+    return offsets;
 }
 
 struct Result {
     int records = 0;
     bool shuffled = true;
-    std::vector<double> times;
+    std::vector<long> offsets;
+    std::vector<double> times, reads;
     uint64_t bytes = 0, sys = 0;
 };
+
+// The reads alone: the system calls a PgDn makes for its records, made on
+// their own, after the same sweep, on the file opened afresh. Shows how much
+// of the PgDn is the kernel finding those records in its page cache.
+void readsAlone(Result& res) {
+    int fd = ::open("T.DBF", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    sweepCaches();
+    char buf[kRecord];
+    auto t0 = std::chrono::steady_clock::now();
+    for (long off : res.offsets)
+        if (::pread(fd, buf, sizeof buf, off) != static_cast<ssize_t>(sizeof buf)) break;
+    res.reads.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    ::close(fd);
+}
 
 // One PgDn on a table opened afresh, so it meets records not read before.
 void onePgDn(Result& res) {
@@ -69,8 +103,7 @@ void onePgDn(Result& res) {
     h->check([&](const Frame&) {
         // Opening a large index leaves the processor's caches full of it:
         // both sizes start the PgDn with caches as cold.
-        static std::vector<char> sweep(64u << 20);
-        for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<char>(sweep[i] + 1);
+        sweepCaches();
         b0 = WorkArea::get().table.recordBytesRead();
         r0 = rchar();
         t0 = std::chrono::steady_clock::now();
@@ -110,7 +143,7 @@ int main(int argc, char** argv) {
             const std::string sub = folder(r);
             mkdir(sub.c_str(), 0700);
             if (chdir(sub.c_str()) != 0) return 2;
-            makeTable(r.records, shuffled);
+            r.offsets = makeTable(r.records, shuffled);
             results.push_back(r);
         }
     for (int rep = 0; rep < reps; ++rep)
@@ -118,14 +151,22 @@ int main(int argc, char** argv) {
             const std::string sub = folder(r);
             if (chdir(sub.c_str()) != 0) return 2;
             onePgDn(r);
+            if (r.shuffled) readsAlone(r);
         }
-    std::printf("stored records median_us record_bytes rchar_bytes\n");
+    // Shuffled tables read their records one by one; in key order the page
+    // was read ahead with the first one, so there are no reads to replay.
+    std::printf("stored records median_us record_bytes rchar_bytes reads_alone_us\n");
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     for (auto& r : results) {
-        std::sort(r.times.begin(), r.times.end());
-        std::printf("%s %d %.1f %llu %llu\n", r.shuffled ? "shuffled" : "in-order", r.records,
-                    r.times[r.times.size() / 2],
+        const double t = median(r.times);
+        char alone[32] = "-";
+        if (!r.reads.empty()) std::snprintf(alone, sizeof alone, "%.1f", median(r.reads));
+        std::printf("%s %d %.1f %llu %llu %s\n", r.shuffled ? "shuffled" : "in-order", r.records, t,
                     static_cast<unsigned long long>(r.bytes / static_cast<uint64_t>(reps)),
-                    static_cast<unsigned long long>(r.sys / static_cast<uint64_t>(reps)));
+                    static_cast<unsigned long long>(r.sys / static_cast<uint64_t>(reps)), alone);
     }
     return 0;
 }
