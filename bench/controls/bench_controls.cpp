@@ -3,7 +3,6 @@
 //     that really sleeps in its waits (the terminal's pacing, without a tty).
 //   latency KEYS: real time from a key's delivery to the frame that shows the
 //     focus moved, seven-button bar on the headless display.
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,25 +16,15 @@
 #include <vector>
 
 #include "controls/buttonbar.hpp"
+#include "../support/bench_clock.hpp"
 #include "runtime/console/console_state.hpp"
 #include "runtime/display/headless.hpp"
 #include "shell/program_state.hpp"
 
 using namespace dorvan;
-using Clock = std::chrono::steady_clock;
+using namespace dorvan::bench;
 
 namespace {
-
-double cpuSeconds() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    auto sec = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return sec(ru.ru_utime) + sec(ru.ru_stime);
-}
-
-double since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
 // Waits in real time and answers Esc once the run is over.
 class SleepingDisplay : public Display {

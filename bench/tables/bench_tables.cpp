@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "../support/bench_clock.hpp"
 #include "runtime/codepage/fold.hpp"
 #include "runtime/tables/dbf_header.hpp"
 #include "runtime/tables/memo_scan.hpp"
@@ -19,6 +20,7 @@
 #include "runtime/tables/tables.hpp"
 
 using namespace dorvan;
+using dorvan::bench::since;
 
 namespace {
 
@@ -91,10 +93,6 @@ void genKeys(const std::string& dir, uint32_t n) {
     Table tb;
     tb.open(dir + "/KEYS.DBF");
     tb.createIndex(dir + "/KEYS.NTX", "UPPER(TECLA)");
-}
-
-double since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/bench_clock.hpp"
 #include "mouse/keywait.hpp"
 #include "runtime/console/console_state.hpp"
 #include "runtime/display/window.hpp"
@@ -31,20 +31,9 @@
 #include "screen/window.hpp"
 
 using namespace dorvan;
-using Clock = std::chrono::steady_clock;
+using namespace dorvan::bench;
 
 namespace {
-
-double cpuSeconds() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    auto sec = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return sec(ru.ru_utime) + sec(ru.ru_stime);
-}
-
-double since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
 void idleRun(const char* what, double secs) {
     Console& con = Console::get();
