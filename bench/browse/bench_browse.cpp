@@ -60,10 +60,14 @@ std::vector<long> makeTable(int n, bool shuffled) {
     }
     DBCREATEINDEX("T", "UPPER(TECLA)");
     DBCLOSEAREA();
-    std::vector<long> offsets;
-    for (int i = 0; i < n; ++i)
-        if (perm[static_cast<size_t>(i)] >= kRows && perm[static_cast<size_t>(i)] < 2 * kRows)
-            offsets.push_back(kHeader + kRecord * i);
+    // In key order, the order the PgDn reads them.
+    std::vector<long> offsets(kRows, -1);
+    for (int i = 0; i < n; ++i) {
+        const int k = perm[static_cast<size_t>(i)];
+        if (k >= kRows && k < 2 * kRows)
+            offsets[static_cast<size_t>(k - kRows)] = kHeader + kRecord * i;
+    }
+    offsets.erase(std::remove(offsets.begin(), offsets.end(), -1L), offsets.end());
     return offsets;
 }
 
@@ -110,7 +114,8 @@ void onePgDn(Result& res) {
     });
     h->key(K_PGDN).check([&](const Frame&) {
         res.times.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
         res.bytes += WorkArea::get().table.recordBytesRead() - b0;
         res.sys += rchar() - r0;
     });

@@ -4,7 +4,9 @@
 # turns; each PgDn on a table opened afresh, processor caches swept first):
 # median time of one PgDn
 # (µs), bytes of records read, and bytes the process read by its system
-# calls (/proc/self/io rchar), per PgDn. REPEATS (default 300) PgDns each.
+# calls (/proc/self/io rchar), per PgDn; for shuffled tables also the median
+# of the PgDn's record reads replayed on their own. REPEATS (default 300)
+# PgDns each.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 bin="$build/bench/browse/bench_browse"
