@@ -4,6 +4,7 @@
 #include "help/help.hpp"
 #include "help/topic_search.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/codepage/reference_name.hpp"
 #include "runtime/console/achoice.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/console/console_guard.hpp"
@@ -13,32 +14,6 @@
 #include "screen/window.hpp"
 
 namespace dorvan {
-
-namespace {
-
-// Upper case as titles are compared: a-z, the accented letters that have a
-// capital in the code page, and the acute vowels without their accent.
-std::string titleUpper(std::string_view s) {
-    std::string r(s);
-    for (auto& ch : r) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-        else if (c == 0x81) c = 0x9A;  // ü
-        else if (c == 0x82) c = 0x90;  // é
-        else if (c == 0x84) c = 0x8E;  // ä
-        else if (c == 0x86) c = 0x8F;  // å
-        else if (c == 0x94) c = 0x99;  // ö
-        else if (c == 0xA4) c = 0xA5;  // ñ
-        else if (c == 0xA0) c = 'A';   // á
-        else if (c == 0xA1) c = 'I';   // í
-        else if (c == 0xA2) c = 'O';   // ó
-        else if (c == 0xA3) c = 'U';   // ú
-        ch = static_cast<char>(c);
-    }
-    return r;
-}
-
-}  // namespace
 
 int HLPBUSCAR(int nTopic, HelpState& st) {
     CallFrame frame("HLPBUSCAR");
