@@ -35,6 +35,7 @@ Loaded load(const std::string& dataDir, Diagnostics& diag) {
     Loaded l;
     l.help = findHelpSources(dataDir);
     for (auto& s : l.help) readHelpSource(s, diag);
+    checkCrossSubjectSee(l.help, diag);
     std::string keys = (fs::path(dataDir) / "TECLAS.tsv").string();
     if (fs::exists(keys)) {
         l.keys = readKeySource(keys, diag);

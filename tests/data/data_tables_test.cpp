@@ -196,6 +196,37 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"@topic A\n@oops\n", 2, "a text line that begins with @"},
         Bad{"@topic A\na\tb\n", 2, "control character 9"}));
 
+// Entries naming another subject's topic are checked once all are read.
+TEST(CrossSubjectSee, NamesATitleOrAReferenceEntryOrIsRefusedWithFileAndLine) {
+    auto source = [](const std::string& name, const std::string& text) {
+        HelpSource s;
+        s.name = name;
+        Diagnostics d;
+        parseHelpText(text, name + ".txt", s, d);
+        EXPECT_TRUE(d.ok()) << d.errors[0];
+        return s;
+    };
+    std::vector<HelpSource> all = {
+        source("HELPCLIP",
+               "@topic Filtros: SET FILTER\na\n"
+               "@topic Tablas\n"
+               "@see Filtros: SET FILTER, FUNCIONS:dbedit(), FUNCIONS: DBEdit, COMANDOS:set  "
+               "relation, DORVAN:el visor de temas, HELPCLIP:TABLAS\nb\n"
+               "@topic Malos\n"
+               "@see FUNCIONS:DBEDITAR(), COMANDOS:SET, TBROWSE:Nada, FUNCIONS:Examina\nc\n"),
+        source("FUNCIONS", "@topic DBEDIT() Examina registros en una ventana\nd\n"),
+        source("COMANDOS", "@topic SET RELATION\ne\n@topic Cómo leer esta referencia\nf\n"),
+        source("DORVAN", "@topic El visor de temas\ng\n")};
+    Diagnostics d;
+    for (const auto& s : all) checkHelpTopics(s, d);
+    checkCrossSubjectSee(all, d);
+    EXPECT_EQ(d.errors, (std::vector<std::string>{
+                            "HELPCLIP.txt:7: @see names no topic of FUNCIONS: \"DBEDITAR()\"",
+                            "HELPCLIP.txt:7: @see names no topic of COMANDOS: \"SET\"",
+                            "HELPCLIP.txt:7: @see names no topic of TBROWSE: \"Nada\"",
+                            "HELPCLIP.txt:7: @see names no topic of FUNCIONS: \"Examina\""}));
+}
+
 TEST(SourceFormat, MarkupTakesNoColumnsAndEscapesAreUndone) {
     HelpSource s;
     s.name = "T";

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/codepage/reference_name.hpp"
 #include "runtime/tables/collation.hpp"
 
 namespace fs = std::filesystem;
@@ -266,12 +267,31 @@ void checkHelpTopics(const HelpSource& src, Diagnostics& diag) {
         std::stringstream parts(t.ademas);
         std::string part;
         while (std::getline(parts, part, ',')) {
+            if (parseCrossRef(part)) continue;  // another subject's: checked across them
             if (!titles.count(titleKey(part)))
                 diag.add(
                     t.file, t.line + 1,
                     "@see names no topic of " + src.name + ": \"" + cp850ToUtf8(trim(part)) + "\"");
         }
     }
+}
+
+void checkCrossSubjectSee(const std::vector<HelpSource>& all, Diagnostics& diag) {
+    ReferenceIndex index;
+    for (const auto& src : all)
+        for (size_t i = 0; i < src.topics.size(); ++i) index.add(src.name, src.topics[i].titulo, i);
+    for (const auto& src : all)
+        for (const auto& t : src.topics) {
+            std::stringstream parts(t.ademas);
+            std::string part;
+            while (std::getline(parts, part, ',')) {
+                auto ref = parseCrossRef(part);
+                if (ref && !index.find(ref->subject, ref->name))
+                    diag.add(t.file, t.line + 1,
+                             "@see names no topic of " + ref->subject + ": \"" +
+                                 cp850ToUtf8(ref->name) + "\"");
+            }
+        }
 }
 
 std::string writeHelpSource(const std::vector<HelpTopic>& topics, const std::string& name) {

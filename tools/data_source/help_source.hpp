@@ -37,6 +37,9 @@ void parseHelpText(const std::string& utf8, const std::string& file, HelpSource&
                    Diagnostics& diag);
 // The checks across topics: duplicate titles and related titles.
 void checkHelpTopics(const HelpSource& src, Diagnostics& diag);
+// Entries "TABLA:nombre" naming a topic of another subject (or of their
+// own), checked once every source is read.
+void checkCrossSubjectSee(const std::vector<HelpSource>& all, Diagnostics& diag);
 // A help table back in the source format, UTF-8.
 std::string writeHelpSource(const std::vector<HelpTopic>& topics, const std::string& name);
 
