@@ -38,6 +38,12 @@ std::string hlpRunColour(char cCode);
 int HLPBUSCAR(int nTopic, HelpState& st);
 int HLPADEMAS(int nTopic, const HelpState& st);
 
+// The key list of F1: a screen of the keys of every place, until a key.
+void HLPTECLAS();
+// The column (0 or 1) of the key list in which each place of the key table
+// stands.
+std::vector<int> hlpKeyListColumns();
+
 void HLPTEXTO(const std::vector<std::string>& aLines);
 void HLPPRINT(const std::vector<std::string>& aLines);
 // A line without its colour codes, as the export writes it.

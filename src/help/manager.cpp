@@ -51,6 +51,10 @@ int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, const HelpState& st,
             if (pTyped) pTyped->reset();
             return key == K_ESC ? AC_ABORT : AC_SELECT;
         }
+        if (key == K_F1) {
+            HLPTECLAS();
+            return AC_CONT;
+        }
         if (pTyped) pTyped->key(key, nElement);
         return AC_CONT;
     }

@@ -200,6 +200,9 @@ std::optional<int> onKey(TopicView& v, int key) {
         case K_RIGHT:
         case K_ENTER:
             return onButtons(v, key);
+        case K_F1:
+            HLPTECLAS();
+            break;
         default:
             break;
     }
