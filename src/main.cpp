@@ -29,6 +29,11 @@ void printText(const std::string& utf8) {
     std::fflush(stdout);
 }
 
+// One line of the program's own on standard error, in the locale's characters.
+void printError(const std::string& utf8) {
+    std::fputs(utf8ToLocale("dorvan: " + utf8 + "\n").c_str(), stderr);
+}
+
 // Before the screen is touched, so a missing course leaves the terminal alone.
 bool courseFound() {
     const DataPlaces places = DataPlaces::fromProcess();
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
     const DisplayKind kind = chooseDisplay(DisplayEnv::fromProcess(cl.window));
     switch (cl.request) {
         case Request::Error:
-            std::fprintf(stderr, "dorvan: %s\n", cl.error.c_str());
+            printError(cl.error);
             return 2;
         case Request::Help:
             printText(helpText());

@@ -1,5 +1,9 @@
 #include "shell/options.hpp"
 
+#include <algorithm>
+
+#include "shell/option_list.hpp"
+
 #ifndef DORVAN_VERSION
 #define DORVAN_VERSION "0"
 #endif
@@ -7,22 +11,12 @@
 namespace dorvan {
 
 const std::vector<LongOption>& longOptions() {
-    static const std::vector<LongOption> options = {
-        {"help", "", "muestra esta ayuda y termina (también -h)"},
-        {"version", "", "muestra la versión y termina"},
-        {"ventana", "", "pantalla en una ventana VGA (como DORVAN_DISPLAY=window)"},
-        {"tema", "NOMBRE",
-         "escribe el tema cuyo título empieza por NOMBRE, sin\n"
-         "distinguir mayúsculas ni acentos (de la primera\n"
-         "materia del menú que lo tenga, o de la de --tabla);\n"
-         "si no hay ninguno, los títulos cercanos y código 1"},
-        {"buscar", "TEXTO",
-         "lista cada línea que contiene TEXTO: tabla, título\n"
-         "y línea (distingue mayúsculas sólo si TEXTO las\n"
-         "lleva); si no hay ninguna, código 1"},
-        {"temas", "", "lista los títulos de los temas"},
-        {"tabla", "TABLA", "con --tema, --buscar o --temas: sólo esa materia\n(por ejemplo OOPS)"},
-    };
+    static const std::vector<LongOption> options = [] {
+        std::vector<LongOption> v;
+        for (const OptionEntry& e : optionList())
+            if (e.kind == EntryKind::Option) v.push_back({e.name.substr(2), e.argName, e.help});
+        return v;
+    }();
     return options;
 }
 
@@ -75,18 +69,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             inlineValue = true;
         }
         const LongOption* o = findOption(name);
-        if (!o) return failure("unknown option '--" + name + "' (try 'dorvan --help')");
+        if (!o) return failure("opción desconocida «--" + name + "» (pruebe «dorvan --help»)");
         if (o->argName.empty()) {
-            if (inlineValue) return failure("option '--" + name + "' takes no value");
+            if (inlineValue) return failure("la opción «--" + name + "» no lleva valor");
         } else if (!inlineValue) {
             if (i + 1 >= args.size())
-                return failure("option '--" + name + "' needs " + std::string(o->argName));
+                return failure("a la opción «--" + name + "» le falta " + std::string(o->argName));
             value = args[++i];
         }
         bool course = name == "tema" || name == "buscar" || name == "temas";
         if (course && (asked == Request::Topic || asked == Request::Search ||
                        asked == Request::Titles))
-            return failure("only one of --tema, --buscar and --temas");
+            return failure("sólo una de --tema, --buscar y --temas");
         if (name == "help") ask(Request::Help);
         else if (name == "version") ask(Request::Version);
         else if (name == "ventana") c.window = true;
@@ -97,7 +91,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     bool courseQuery = asked == Request::Topic || asked == Request::Search || asked == Request::Titles;
     if (c.table && !courseQuery && asked != Request::Help && asked != Request::Version)
-        return failure("option '--tabla' goes with --tema, --buscar or --temas");
+        return failure("la opción «--tabla» va con --tema, --buscar o --temas");
     c.request = asked;
     if (c.request == Request::Run && c.cSwitch && (*c.cSwitch == "/?" || *c.cSwitch == "?"))
         c.request = Request::Usage;
@@ -130,37 +124,46 @@ const std::vector<std::string>& usageLines() {
     return lines;
 }
 
-std::string helpText() {
-    std::string t;
-    for (const std::string& l : usageLines()) t += l + "\n";
-    t += "DORVAN /?         -> Estas instrucciones\n";
-    t += "\nUso en Linux: dorvan [SELECTOR] [OPCIONES]\n\nOpciones:\n";
-    for (const LongOption& o : longOptions()) {
-        std::string head = "  --" + std::string(o.name);
-        if (!o.argName.empty()) head += " " + std::string(o.argName);
-        head.resize(std::max<size_t>(head.size() + 2, 22), ' ');
-        std::string_view h = o.help;
-        bool first = true;
-        while (!h.empty()) {
-            size_t nl = h.find('\n');
-            t += (first ? head : std::string(22, ' ')) + std::string(h.substr(0, nl)) + "\n";
-            first = false;
-            h = nl == std::string_view::npos ? std::string_view() : h.substr(nl + 1);
-        }
+namespace {
+
+// "  NAME ARG  help", the help's further lines under its first.
+void helpRows(std::string& t, const OptionEntry& e) {
+    constexpr size_t kIndent = 22;
+    std::string head = "  " + std::string(e.name);
+    if (!e.argName.empty()) head += " " + std::string(e.argName);
+    head.resize(std::max(head.size() + 2, kIndent), ' ');
+    std::string_view h = e.help;
+    bool first = true;
+    while (!h.empty()) {
+        size_t nl = h.find('\n');
+        t += (first ? head : std::string(kIndent, ' ')) + std::string(h.substr(0, nl)) + "\n";
+        first = false;
+        h = nl == std::string_view::npos ? std::string_view() : h.substr(nl + 1);
     }
-    t += "\nAjustes (variables de entorno):\n"
-         "  DORVAN_DATA         carpeta de las tablas del curso\n"
-         "  DORVAN_DISPLAY      window: pantalla en ventana\n"
-         "  DORVAN_EXPORT       dos: temas grabados en código 850 con CR LF\n"
-         "  DORVAN_PRINTER      fichero al que se añade lo impreso (en vez de lp)\n"
-         "  DORVAN_COLORS       16, 256 o direct: fuerza el modo de color\n"
-         "  DORVAN_ESCDELAY     milisegundos tras los que Esc solo es la tecla Esc\n"
-         "  DORVAN_MOUSE        0: sin ratón\n"
-         "  XDG_DATA_HOME       la copia propia de la tabla de teclas va a\n"
-         "                      $XDG_DATA_HOME/dorvan (~/.local/share/dorvan)\n"
-         "  TERM, COLORTERM     el tipo de terminal y sus colores\n"
-         "  LANG, LC_ALL, LC_CTYPE  con UTF-8 se ven todos los caracteres\n"
-         "\nLas tablas se buscan en DORVAN_DATA, en la carpeta actual y en la\n"
+}
+
+}  // namespace
+
+std::string helpText() {
+    const std::vector<std::string>& usage = usageLines();
+    std::string t;
+    // The usage screen's heading and author block; its advice on
+    // AUTOEXEC.BAT is for DOS only and stays on the screen of "/?".
+    for (size_t i = 0; i < 7; ++i) t += usage[i] + "\n";
+    t += usage[13] + "\n\n" + usage[15] + "\n";
+    for (const OptionEntry& e : optionList()) {
+        if (e.kind != EntryKind::Switch) continue;
+        std::string head = "DORVAN " + std::string(e.name);
+        head.resize(std::max<size_t>(head.size() + 1, 17), ' ');
+        t += head + "-> " + std::string(e.help) + "\n";
+    }
+    t += "\nUso en Linux: dorvan [SELECTOR] [OPCIONES]\n\nOpciones:\n";
+    for (const OptionEntry& e : optionList())
+        if (e.kind == EntryKind::Option) helpRows(t, e);
+    t += "\nAjustes (variables de entorno):\n";
+    for (const OptionEntry& e : optionList())
+        if (e.kind == EntryKind::Setting) helpRows(t, e);
+    t += "\nLas tablas se buscan en DORVAN_DATA, en la carpeta actual y en la\n"
          "carpeta de datos instalada junto al programa (../share/dorvan).\n"
          "Código de salida: 0 al terminar bien, 1 tras un fallo, 2 si la línea\n"
          "de órdenes no es válida. Más en man dorvan.\n";

@@ -1,8 +1,8 @@
 #pragma once
 // The command line: the DOS switch of the usage screen, beside Linux-style
-// long options. New long options are one more row of longOptions() and,
-// when they ask for something other than the full-screen program, one more
-// Request.
+// long options. New long options are one more row of optionList()
+// (shell/option_list.cpp) and, when they ask for something other than the
+// full-screen program, one more Request.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +26,7 @@ struct LongOption {
     std::string_view argName;  // empty for an option without a value
     std::string_view help;     // for --help, UTF-8; "\n" continues the line
 };
+// The options of optionList(), for the parser.
 const std::vector<LongOption>& longOptions();
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);
