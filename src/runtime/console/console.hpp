@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/console/date.hpp"
+#include "runtime/base/date.hpp"
+#include "runtime/base/error_info.hpp"
+#include "runtime/base/program_exit.hpp"
 #include "runtime/console/strings.hpp"
 #include "runtime/keys/keys.hpp"
 
@@ -27,11 +29,6 @@ enum PaletteSlot : size_t {
     PAL_HOT = 2,        // an item's hot character at rest
     PAL_FOCUS = 3,      // the highlighted item's text; the message line
     PAL_FOCUS_HOT = 4,  // the highlighted item's hot character
-};
-
-// Thrown to end the program; caught in main so the terminal is restored.
-struct ProgramExit {
-    int code = 0;
 };
 
 // --- colours --------------------------------------------------------------
@@ -125,16 +122,6 @@ std::string DTOC(Date dDate);
 // --- dialogs and failures -----------------------------------------------------
 int ALERT(std::string_view cMessage, std::vector<std::string> aOptions = {});
 
-struct ErrorInfo {
-    int severity = 2;            // 2 error, 1 warning
-    std::string subsystem = "BASE";
-    int subCode = 0;
-    std::string description;
-    std::string operation;       // file name or operation
-    int osCode = 0;              // DOS error, 0 when none
-    bool canRetry = false;
-    bool canDefault = false;
-};
 enum class ErrorChoice { Retry, Default };
 // The default failure report. "Quit" writes the report to standard error and
 // throws ProgramExit{1}; otherwise the caller retries or takes the default.

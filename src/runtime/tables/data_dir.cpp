@@ -9,6 +9,7 @@
 
 #include "runtime/tables/file_io.hpp"
 #include "runtime/tables/table.hpp"
+#include "runtime/console/console.hpp"
 #include "runtime/tables/table_error.hpp"
 
 // The data folder relative to the program's folder, set by the build from

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/console/date.hpp"
+#include "runtime/base/date.hpp"
 #include "runtime/tables/file_io.hpp"
 
 namespace dorvan {

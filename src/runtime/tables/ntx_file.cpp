@@ -1,6 +1,7 @@
 #include "runtime/tables/ntx_file.hpp"
 
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "runtime/tables/little_endian.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/console/date.hpp"
+#include "runtime/base/date.hpp"
 #include "runtime/tables/dbf_header.hpp"
 #include "runtime/tables/file_io.hpp"
 #include "runtime/tables/key_expr.hpp"

@@ -3,7 +3,7 @@
 // into the default failure report.
 #include <string>
 
-#include "runtime/console/console.hpp"
+#include "runtime/base/error_info.hpp"
 
 namespace dorvan {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/console/console.hpp"
 #include "runtime/tables/table_error.hpp"
 
 namespace dorvan {

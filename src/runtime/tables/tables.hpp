@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/console/date.hpp"
+#include "runtime/base/date.hpp"
 #include "runtime/tables/dbf_header.hpp"
 #include "runtime/tables/table.hpp"
 
