@@ -48,6 +48,17 @@ function(dorvan_layer name)
     target_link_libraries(dorvan_${name} INTERFACE ${L_PUBLIC})
   endif()
   set_property(GLOBAL PROPERTY DORVAN_LAYER_SOURCES_${name} ${sources})
+  set_property(GLOBAL PROPERTY DORVAN_LAYER_DEPS_${name} ${L_PUBLIC} ${L_PRIVATE})
+endfunction()
+
+# dorvan_layer_probe(<target> <layer> <source>): compiles <source> as if it
+# were one of <layer>'s own files (its root, its dependencies), outside the
+# default build; tests/layers/ builds such probes on purpose.
+function(dorvan_layer_probe target layer source)
+  get_property(deps GLOBAL PROPERTY DORVAN_LAYER_DEPS_${layer})
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${source})
+  target_include_directories(${target} PRIVATE ${DORVAN_LAYER_ROOTS}/${layer})
+  target_link_libraries(${target} PRIVATE ${deps})
 endfunction()
 
 # Every source and header under src/ is in exactly one list: a new file

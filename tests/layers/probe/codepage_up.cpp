@@ -1,0 +1,3 @@
+// Wrong way: the ground floor including the display interface.
+#include "runtime/codepage/codepage.hpp"
+#include "runtime/display/display.hpp"
