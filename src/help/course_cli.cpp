@@ -116,20 +116,6 @@ std::vector<std::string> titlesOf(Subject& s) {
     return titles;
 }
 
-// A topic's lines, split as the viewer splits them.
-std::vector<std::string> linesOf(const std::string& cHardText) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t cr = cHardText.find('\r', start);
-        if (cr == std::string::npos) break;
-        lines.push_back(cHardText.substr(start, cr - start));
-        start = std::min(cr + 2, cHardText.size());
-    }
-    lines.push_back(cHardText.substr(start));
-    return lines;
-}
-
 // A line without its markup, in the run colours when the output has them.
 std::string renderLine(const std::string& cLine, const TextOut& out) {
     std::string plain = hlpPlainLine(cLine);
@@ -196,7 +182,7 @@ int showTopic(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects)
             s->table.goTo(found);
             TextOut out(isatty(STDOUT_FILENO) == 1);
             Out o(stdout);
-            for (const auto& line : linesOf(HARDCR(s->table.getText(s->text))))
+            for (const auto& line : memoLines(s->table.getText(s->text)))
                 o << renderLine(line, out) << "\n";
             return 0;
         }

@@ -61,25 +61,23 @@ int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, const HelpState& st,
     return AC_CONT;
 }
 
-std::vector<std::string> hlpSplitLines(const std::string& cTextIn) {
-    std::string text = HARDCR(cTextIn);
-    int count = MLCOUNT(text, 64);
-    std::vector<std::string> lines;
-    int done = 0;
-    size_t start = 0;
-    while (true) {
-        size_t cr = text.find('\r', start);
-        if (cr == std::string::npos) break;
-        lines.push_back(text.substr(start, cr - start));
-        start = cr + 2;
-        ++done;
-        int pct = count > 0 ? done * 100 / count : 0;
-        DEVPOS(12, 38);
-        DEVOUT(STR(pct, 3), "W+/W");
-        DEVPOS(12, 41);
-        DEVOUT("%", "W+/W");
-    }
-    lines.push_back(start < text.size() ? text.substr(start) : std::string());
+namespace {
+
+// The share of a topic's lines read so far, on the opening window.
+void hlpShowProgress(int nDone, int nCount) {
+    int pct = nCount > 0 ? nDone * 100 / nCount : 0;
+    DEVPOS(12, 38);
+    DEVOUT(STR(pct, 3), "W+/W");
+    DEVPOS(12, 41);
+    DEVOUT("%", "W+/W");
+}
+
+}  // namespace
+
+std::vector<std::string> hlpSplitLines(const std::string& cText) {
+    std::vector<std::string> lines = memoLines(cText);
+    int count = MLCOUNT(cText, 64);
+    for (size_t done = 1; done < lines.size(); ++done) hlpShowProgress(static_cast<int>(done), count);
     return lines;
 }
 

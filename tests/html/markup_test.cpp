@@ -9,7 +9,7 @@
 #include "../support/headless_fixture.hpp"
 #include "data_source/help_source.hpp"
 #include "help/help.hpp"
-#include "html/topic_lines.hpp"
+#include "runtime/tables/tables.hpp"
 #include "runtime/console/console.hpp"
 
 namespace fs = std::filesystem;
@@ -91,7 +91,7 @@ TEST_F(Markup, EveryLineOfTheCourseAsTheViewerDrawsIt) {
         Diagnostics d;
         readHelpSource(s, d);
         for (const auto& t : s.topics)
-            for (const auto& line : topicLines(t.texto)) {
+            for (const auto& line : memoLines(t.texto)) {
                 expectSameAsViewer(line);
                 ++lines;
             }
@@ -113,9 +113,6 @@ TEST(MarkupColours, RunColoursAreTheViewers) {
 TEST(MarkupText, VisibleTextAndLines) {
     EXPECT_EQ(visibleText("^9 USE ^Z y ^3NEW^Z"), " USE  y NEW");
     EXPECT_EQ(visibleText("a\xA4o"), "año");
-    EXPECT_EQ(topicLines("a\r\nb\x8D\nc"), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(topicLines("uno\r\n"), (std::vector<std::string>{"uno", ""}));
-    EXPECT_EQ(topicLines(""), std::vector<std::string>{""});
 }
 
 }  // namespace

@@ -16,6 +16,23 @@ TEST(Hardcr, TurnsOnlySoftBreaksIntoHardOnes) {
     EXPECT_EQ(HARDCR(""), "");
 }
 
+// One splitter for the viewer, the command line and the web edition.
+TEST(MemoLines, EndAtHardAndSoftBreaksAndKeepTheLastLine) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(memoLines("a\r\nb\x8D\nc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(memoLines("uno\r\n"), (Lines{"uno", ""}));
+    EXPECT_EQ(memoLines("uno"), Lines{"uno"});
+    EXPECT_EQ(memoLines(""), Lines{""});
+    EXPECT_EQ(memoLines("\r\n\r\n"), (Lines{"", "", ""}));
+    // 141 without a line feed is a character; a lone CR still ends a line.
+    EXPECT_EQ(memoLines("a\x8D"
+                        "b\r"),
+              (Lines{"a\x8D"
+                     "b",
+                     ""}));
+    EXPECT_EQ(memoLines("a\rxb"), (Lines{"a", "b"}));
+}
+
 struct WrapCase {
     const char* text;
     int width;

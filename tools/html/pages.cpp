@@ -5,6 +5,7 @@
 
 #include "markup.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/tables/tables.hpp"
 #include "subjects.hpp"
 #include "topic_lines.hpp"
 
@@ -129,7 +130,7 @@ std::string topicPage(const SiteSubject& s, size_t k) {
     const HelpTopic& t = s.source->topics[k];
     std::string body = "<h1>" + title(t) + "</h1>\n" + steps(s, k);
     body += "<pre class=\"texto\">";
-    auto lines = topicLines(t.texto);
+    auto lines = memoLines(t.texto);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) body += "\n";
         std::string html = lineHtml(lines[i]);

@@ -4,6 +4,7 @@
 
 #include "markup.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/tables/tables.hpp"
 #include "topic_lines.hpp"
 
 namespace dorvan {
@@ -46,7 +47,7 @@ std::string searchIndexScript(const std::vector<SiteSubject>& subjects) {
                  jsString(cp437ToUtf8(trimmedTitle(topics[k].titulo))) + "]";
             std::string text;
             bool first = true;
-            for (const auto& line : topicLines(topics[k].texto)) {
+            for (const auto& line : memoLines(topics[k].texto)) {
                 if (!first) text += "\n";
                 text += visibleText(line);
                 first = false;

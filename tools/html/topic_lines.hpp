@@ -1,13 +1,10 @@
 #pragma once
-// A topic's text in lines, as the viewer splits it.
+// A topic's title as the pages show it; its lines are memoLines' (the
+// table layer's, which the viewer uses too).
 #include <string>
-#include <vector>
 
 namespace dorvan {
 
-// At each carriage return, skipping the character after it; what follows
-// the last one is the last line, also when empty.
-std::vector<std::string> topicLines(const std::string& texto);
 // A title without its leading and trailing blanks.
 std::string trimmedTitle(const std::string& titulo);
 

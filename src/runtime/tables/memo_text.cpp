@@ -16,6 +16,21 @@ std::string HARDCR(std::string_view cText) {
     return out;
 }
 
+std::vector<std::string> memoLines(std::string_view cText) {
+    std::vector<std::string> lines;
+    const size_t n = cText.size();
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const bool hard = cText[i] == '\r';
+        const bool soft = static_cast<unsigned char>(cText[i]) == 141 && i + 1 < n && cText[i + 1] == '\n';
+        if (!hard && !soft) continue;
+        lines.emplace_back(cText.substr(start, i - start));
+        start = ++i + 1;
+    }
+    lines.emplace_back(start < n ? cText.substr(start) : std::string_view());
+    return lines;
+}
+
 int MLCOUNT(std::string_view cText, int nWidth) {
     if (nWidth < 1) nWidth = 1;
     const size_t w = static_cast<size_t>(nWidth);

@@ -91,5 +91,10 @@ std::string HARDCR(std::string_view cText);
 // Lines of cText word-wrapped at nWidth columns; words longer than the width
 // are cut. Hard and soft line breaks both end a line.
 int MLCOUNT(std::string_view cText, int nWidth = 79);
+// A text's stored lines, as the viewer, the command line and the web edition
+// show them: a line ends at a carriage return (the character after it is
+// skipped) or at a soft break (141, 10); what follows the last end is the
+// last line, also when empty.
+std::vector<std::string> memoLines(std::string_view cText);
 
 }  // namespace dorvan
