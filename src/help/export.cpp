@@ -71,7 +71,8 @@ void HLPTEXTO(const std::vector<std::string>& aLines) {
     }
     // Beside the old file under a name nobody can guess, then renamed over
     // it: a topic file is always whole, and a planted link is never followed.
-    bool ok = writeFileAtomic(name, data);
+    std::string why;
+    bool ok = writeFileAtomic(name, data, &why);
     XRESTSCR();
     // Where the file went, until the viewer's next key.
     if (ok) {
@@ -81,7 +82,7 @@ void HLPTEXTO(const std::vector<std::string>& aLines) {
         DEVOUT(hlpSavedMessage(ec ? name : full), viewerPalette()[PAL_FOCUS]);
     }
     // A save that failed is said, rather than looking like one that worked.
-    if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO GRABAR ") + name);
+    if (!ok) ALERT(CP850("¡ ATENCION !;;NO SE HA PODIDO GRABAR ") + name + ";;" + CP850(why));
     SETCURSOR(0);
 }
 

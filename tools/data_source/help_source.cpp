@@ -1,11 +1,17 @@
 #include "help_source.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "runtime/base/errno_text.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/codepage/reference_name.hpp"
 #include "runtime/tables/collation.hpp"
@@ -20,12 +26,40 @@ constexpr size_t kTitleWidth = 64;
 constexpr size_t kAdemasWidth = 254;
 constexpr int kLineWidth = 64;
 
-std::string readFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// A source's bytes; ok false with why when it cannot be read. Opened
+// without blocking, so a FIFO or a device in a source's place is refused
+// rather than waited on.
+std::string readFile(const std::string& path, bool& ok, std::string& why) {
+    ok = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = errnoText(errno);
+        return {};
+    }
+    std::string out;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        why = errnoText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "es una carpeta, no un archivo" : "no es un archivo normal";
+    } else {
+        char buf[1 << 16];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = errnoText(errno);
+                break;
+            }
+            if (n == 0) {
+                ok = true;
+                break;
+            }
+            out.append(buf, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return out;
 }
 
 std::string trim(const std::string& s) {
@@ -112,14 +146,16 @@ std::vector<HelpSource> findHelpSources(const std::string& dataDir) {
     if (!fs::is_directory(dir, ec)) return {};
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         std::string stem = e.path().stem().string();
-        if (e.is_regular_file() && e.path().extension() == ".txt") {
+        // Anything named .txt but a folder is a source: one that is no file
+        // is refused when it is read, not passed over.
+        if (!e.is_directory() && e.path().extension() == ".txt") {
             auto& s = found[stem];
             s.name = stem;
             s.files.insert(s.files.begin(), e.path().string());
         } else if (e.is_directory()) {
             std::vector<std::string> parts;
             for (const auto& p : fs::directory_iterator(e.path(), ec))
-                if (p.is_regular_file() && p.path().extension() == ".txt")
+                if (!p.is_directory() && p.path().extension() == ".txt")
                     parts.push_back(p.path().string());
             std::sort(parts.begin(), parts.end());
             auto& s = found[e.path().filename().string()];
@@ -241,9 +277,10 @@ void readHelpSource(HelpSource& src, Diagnostics& diag) {
     src.topics.clear();
     for (const auto& f : src.files) {
         bool ok = false;
-        std::string text = readFile(f, ok);
+        std::string why;
+        std::string text = readFile(f, ok, why);
         if (!ok) {
-            diag.add(f, 0, "cannot be read");
+            diag.add(f, 0, "cannot be read: " + why);
             continue;
         }
         parseHelpText(text, f, src, diag);
@@ -330,9 +367,10 @@ std::string writeHelpSource(const std::vector<HelpTopic>& topics, const std::str
 std::vector<KeyRow> readKeySource(const std::string& path, Diagnostics& diag) {
     std::vector<KeyRow> rows;
     bool ok = false;
-    std::string text = readFile(path, ok);
+    std::string why;
+    std::string text = readFile(path, ok, why);
     if (!ok) {
-        diag.add(path, 0, "cannot be read");
+        diag.add(path, 0, "cannot be read: " + why);
         return rows;
     }
     auto lines = splitLines(text);

@@ -1,15 +1,17 @@
 #include "site.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
 #include "addresses.hpp"
+#include "runtime/base/errno_text.hpp"
 #include "assets.hpp"
 #include "pages.hpp"
 #include "search_index.hpp"
@@ -141,12 +143,42 @@ std::vector<std::string> checkLinks(const SiteFiles& files) {
 
 namespace {
 
+// Written with the system's own calls, so a failure says why.
 void writeFile(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + p.string());
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (ec) throw std::runtime_error("cannot create " + p.parent_path().string() + ": " +
+                                     errnoText(ec.value()));
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    int err = errno;
+    for (size_t at = 0; ok && at < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n == 0 ? EIO : errno;
+            ok = false;
+        } else {
+            at += static_cast<size_t>(n);
+        }
+    }
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) throw std::runtime_error("cannot write " + p.string() + ": " + errnoText(err));
+}
+
+// A new folder beside target, under a name of its own.
+fs::path stagingFolder(const fs::path& target, const char* what) {
+    fs::path parent = target.parent_path();
+    std::string tmpl = ((parent.empty() ? fs::path(".") : parent) /
+                        ("." + target.filename().string() + "." + what + "-XXXXXX"))
+                           .string();
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot create a folder beside " + target.string() + ": " +
+                                 errnoText(errno));
+    return tmpl;
 }
 
 }  // namespace
@@ -154,32 +186,58 @@ void writeFile(const fs::path& p, const std::string& bytes) {
 void writeSite(const SiteFiles& files, const std::string& dir) {
     fs::path target = fs::path(dir).lexically_normal();
     if (target.filename().empty()) target = target.parent_path();
-    if (fs::exists(target)) {
-        if (!fs::is_directory(target))
+    const std::string leaf = target.filename().string();
+    if (leaf.empty() || leaf == "." || leaf == "..")
+        throw std::runtime_error("\"" + dir + "\": give the site folder by its name");
+    std::error_code ec;
+    auto kind = fs::symlink_status(target, ec).type();
+    if (kind != fs::file_type::not_found && kind != fs::file_type::none) {
+        if (!fs::is_directory(target, ec))
             throw std::runtime_error(target.string() + " is not a folder");
         // Only a folder this tool wrote is replaced; anything else stays.
-        if (!fs::is_empty(target) && !fs::exists(target / kSiteMarker))
+        if (!fs::is_empty(target, ec) && !fs::exists(target / kSiteMarker, ec))
             throw std::runtime_error(target.string() +
                                      " holds other files; give an empty or new folder");
     }
-    std::string tag = "." + std::to_string(getpid());
-    fs::path fresh = target;
-    fresh += ".new" + tag;
-    fs::path old = target;
-    old += ".old" + tag;
-    fs::remove_all(fresh);
+    const fs::path fresh = stagingFolder(target, "new");
     try {
         for (const auto& [rel, bytes] : files) writeFile(fresh / rel, bytes);
         writeFile(fresh / kSiteMarker,
                   "Written by dorvan-data html; the whole folder is replaced at each build.\n");
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::chmod(fresh.c_str(), 0777 & ~mask) != 0)
+            throw std::runtime_error("cannot write " + fresh.string() + ": " + errnoText(errno));
     } catch (...) {
-        fs::remove_all(fresh);
+        fs::remove_all(fresh, ec);
         throw;
     }
-    bool hadOld = fs::exists(target);
-    if (hadOld) fs::rename(target, old);
-    fs::rename(fresh, target);
-    if (hadOld) fs::remove_all(old);
+    const bool hadOld = fs::exists(fs::symlink_status(target, ec));
+    if (!hadOld) {
+        if (::rename(fresh.c_str(), target.c_str()) != 0) {
+            int err = errno;
+            fs::remove_all(fresh, ec);
+            throw std::runtime_error("cannot rename " + fresh.string() + " to " + target.string() +
+                                     ": " + errnoText(err));
+        }
+        return;
+    }
+    // The old site goes aside, the new one takes its name, then the old one
+    // goes; a failure on the way puts the old one back.
+    fs::path old = stagingFolder(target, "old");
+    ::rmdir(old.c_str());
+    if (::rename(target.c_str(), old.c_str()) != 0) {
+        int err = errno;
+        fs::remove_all(fresh, ec);
+        throw std::runtime_error("cannot replace " + target.string() + ": " + errnoText(err));
+    }
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::rename(old.c_str(), target.c_str());
+        fs::remove_all(fresh, ec);
+        throw std::runtime_error("cannot replace " + target.string() + ": " + errnoText(err));
+    }
+    fs::remove_all(old, ec);
 }
 
 }  // namespace dorvan

@@ -5,8 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+
+#include "runtime/base/errno_text.hpp"
+#include "runtime/base/not_a_file.hpp"
 
 namespace dorvan {
 
@@ -50,21 +57,50 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+// New files are named ".BASE.PID.RANDOM": those of a process that is gone
+// were left by a program killed before its rename.
+void removeLeftovers(const std::string& folder, const std::string& base) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    const std::string prefix = "." + base + ".";
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.compare(0, prefix.size(), prefix) != 0) continue;
+        char* end = nullptr;
+        long pid = std::strtol(n.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || !end || *end != '.' || std::string(end + 1).size() != 12) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(d), n.c_str(), 0);
+    }
+    ::closedir(d);
+}
+
+bool fail(std::string* why, const char* reason) {
+    if (why) *why = reason;
+    return false;
+}
+
 }  // namespace
 
-bool writeFileAtomic(const std::string& path, std::string_view data) {
+bool writeFileAtomic(const std::string& path, std::string_view data, std::string* why) {
     const std::string folder = folderOf(path);
     auto slash = path.find_last_of('/');
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..") return fail(why, errnoText(EISDIR));
+    if (const char* reason = notAFileReason(path)) {
+        errno = EEXIST;
+        return fail(why, reason);
+    }
     std::string temp;
     int fd = -1;
+    const std::string tag = "." + std::to_string(::getpid()) + ".";
     // A name already there (planted or another writer's) is never opened.
     for (int tries = 0; tries < 100 && fd < 0; ++tries) {
-        temp = folder + "/." + base + "." + unguessable();
+        temp = folder + "/." + base + tag + unguessable();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return fail(why, errnoText(errno));
     }
-    if (fd < 0) return false;
+    if (fd < 0) return fail(why, errnoText(errno));
     bool ok = writeAll(fd, data);
     struct stat st;
     if (ok && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -82,7 +118,7 @@ bool writeFileAtomic(const std::string& path, std::string_view data) {
     if (!ok) {
         ::unlink(temp.c_str());
         errno = err;
-        return false;
+        return fail(why, errnoText(err));
     }
     // The rename itself must survive a crash too.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -90,6 +126,7 @@ bool writeFileAtomic(const std::string& path, std::string_view data) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    removeLeftovers(folder, base);
     return true;
 }
 

@@ -8,9 +8,12 @@ namespace dorvan {
 
 // Writes data to a new file beside path, created under a name nobody can
 // guess (exclusively, never through a link), flushes it and renames it over
-// path. A link at path is replaced, never followed. An existing regular
-// file's permissions are kept; a new file gets 0666 less the umask. False
-// (errno set) when it could not be done; path is then as it was.
-bool writeFileAtomic(const std::string& path, std::string_view data);
+// path. A link at path is replaced, never followed; a folder, device, pipe
+// or socket there is refused. An existing regular file's permissions are
+// kept; a new file gets 0666 less the umask. False when it could not be
+// done, with why (Spanish, UTF-8) when asked for; path is then as it was
+// and no new file is left. Once a write succeeds, the new files a killed
+// program left beside path are removed.
+bool writeFileAtomic(const std::string& path, std::string_view data, std::string* why = nullptr);
 
 }  // namespace dorvan

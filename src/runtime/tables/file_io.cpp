@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "runtime/base/not_a_file.hpp"
 #include "runtime/tables/table_error.hpp"
 
 namespace dorvan {
@@ -45,23 +46,24 @@ FileHandle openTableFile(const std::string& path, bool readOnly, LockKind lock) 
     // Without blocking: a FIFO or a device in a table's place must not hang
     // the open before it is found to be no table file.
     int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throwOpenError(baseName(path), dosErrorFromErrno(errno));
+    if (fd < 0) throwOpenError(baseName(path), dosErrorFromErrno(errno), errno);
     FileHandle f(fd);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throwOpenError(baseName(path), 5);
+    if (::fstat(fd, &st) != 0) throwOpenError(baseName(path), dosErrorFromErrno(errno), errno);
+    if (!S_ISREG(st.st_mode)) throwNotATableFile(baseName(path));
     int fl = ::fcntl(fd, F_GETFL);
     if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
-        throwOpenError(baseName(path), dosErrorFromErrno(errno));
+        throwOpenError(baseName(path), dosErrorFromErrno(errno), errno);
     if (lock != LockKind::None) {
         int op = (lock == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-        if (::flock(fd, op) != 0) throwOpenError(baseName(path), dosErrorFromErrno(errno));
+        if (::flock(fd, op) != 0) throwOpenError(baseName(path), dosErrorFromErrno(errno), errno);
     }
     return f;
 }
 
 uint64_t fileSize(const FileHandle& f, const std::string& name) {
     struct stat st;
-    if (::fstat(f.fd(), &st) != 0) throwReadError(name, dosErrorFromErrno(errno));
+    if (::fstat(f.fd(), &st) != 0) throwReadError(name, dosErrorFromErrno(errno), errno);
     return static_cast<uint64_t>(st.st_size);
 }
 
@@ -71,7 +73,7 @@ void readAt(const FileHandle& f, const std::string& name, uint64_t off, void* bu
         ssize_t r = ::pread(f.fd(), p, n, static_cast<off_t>(off));
         if (r < 0) {
             if (errno == EINTR) continue;
-            throwReadError(name, dosErrorFromErrno(errno));
+            throwReadError(name, dosErrorFromErrno(errno), errno);
         }
         if (r == 0) throwReadError(name);  // the file ended early
         p += r;
@@ -87,7 +89,7 @@ void writeAt(const FileHandle& f, const std::string& name, uint64_t off, const v
         ssize_t r = ::pwrite(f.fd(), p, n, static_cast<off_t>(off));
         if (r < 0) {
             if (errno == EINTR) continue;
-            throwWriteError(name, dosErrorFromErrno(errno));
+            throwWriteError(name, dosErrorFromErrno(errno), errno);
         }
         p += r;
         n -= static_cast<size_t>(r);
@@ -96,7 +98,7 @@ void writeAt(const FileHandle& f, const std::string& name, uint64_t off, const v
 }
 
 void syncFile(const FileHandle& f, const std::string& name) {
-    if (::fsync(f.fd()) != 0) throwWriteError(name, dosErrorFromErrno(errno));
+    if (::fsync(f.fd()) != 0) throwWriteError(name, dosErrorFromErrno(errno), errno);
 }
 
 void ReadCache::fill(const FileHandle& f, const std::string& name, uint64_t off, size_t atLeast) {
@@ -108,7 +110,7 @@ void ReadCache::fill(const FileHandle& f, const std::string& name, uint64_t off,
         if (r < 0) {
             if (errno == EINTR) continue;
             buf_.clear();
-            throwReadError(name, dosErrorFromErrno(errno));
+            throwReadError(name, dosErrorFromErrno(errno), errno);
         }
         if (r == 0) break;
         got += static_cast<size_t>(r);
@@ -162,9 +164,13 @@ void syncFolderOf(const std::string& path) {
 
 ReplacementFile::ReplacementFile(std::string target, LockKind lock) : target_(std::move(target)) {
     static std::atomic<unsigned> counter{0};
+    // Only a file is replaced: a rename over a device, a pipe or a socket
+    // would take it away from everyone else. A link is replaced, not followed.
+    if (const char* why = notAFileReason(target_))
+        throwTableError(kSubCreate, "Create error", target_, why);
     temp_ = target_ + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throwTableError(kSubCreate, "Create error", baseName(target_));
+    int fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) throwCreateError(target_, errno);
     f_ = FileHandle(fd);
     if (lock != LockKind::None)
         ::flock(fd, (lock == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB);
@@ -193,9 +199,10 @@ void ReplacementFile::flush() {
 
 void ReplacementFile::commit() {
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
-        throwWriteError(baseName(target_), dosErrorFromErrno(errno));
+        throwWriteError(baseName(target_), dosErrorFromErrno(errno), errno);
     committed_ = true;
     syncFolderOf(target_);
+    removeStaleReplacements(target_);
 }
 
 FileHandle ReplacementFile::release() {

@@ -40,7 +40,8 @@ void syncFile(const FileHandle& f, const std::string& name);
 // so the target is always either the old file or the new one, whole.
 class ReplacementFile {
 public:
-    // lock: take this lock on the new file before it is visible.
+    // lock: take this lock on the new file before it is visible. A target
+    // that is there but is no file nor link is refused ("Create error").
     ReplacementFile(std::string target, LockKind lock = LockKind::None);
     ~ReplacementFile();  // removes the new file unless committed
     ReplacementFile(const ReplacementFile&) = delete;

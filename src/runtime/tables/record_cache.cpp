@@ -24,7 +24,7 @@ void RecordCache::readInto(std::string& buf, const FileHandle& f, const std::str
         if (r < 0) {
             if (errno == EINTR) continue;
             buf.clear();
-            throwReadError(name, dosErrorFromErrno(errno));
+            throwReadError(name, dosErrorFromErrno(errno), errno);
         }
         if (r == 0) break;
         got += static_cast<size_t>(r);

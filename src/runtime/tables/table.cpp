@@ -58,7 +58,7 @@ void cutTrailingBytes(const FileHandle& f, const std::string& name, const DbfHea
     readAt(f, name, end, &mark, 1);
     if (size == end + 1 && mark == '\x1A') return;
     if (::ftruncate(f.fd(), static_cast<off_t>(end)) != 0)
-        throwWriteError(name, dosErrorFromErrno(errno));
+        throwWriteError(name, dosErrorFromErrno(errno), errno);
     writeAt(f, name, end, "\x1A", 1);
     syncFile(f, name);
 }

@@ -2,13 +2,16 @@
 
 #include <cerrno>
 
+#include "runtime/base/errno_text.hpp"
+
 namespace dorvan {
 
 namespace {
 
 TableError tableError(int subCode, const std::string& description, const std::string& file,
-                      int osCode) {
+                      int osCode, int err = 0) {
     TableError e;
+    if (err) e.reason = errnoText(err);
     e.info.subsystem = "DBFNTX";
     e.info.subCode = subCode;
     e.info.description = description;
@@ -19,12 +22,26 @@ TableError tableError(int subCode, const std::string& description, const std::st
 
 }  // namespace
 
-void throwTableError(int subCode, const std::string& description, const std::string& operation) {
-    throw tableError(subCode, description, operation, 0);
+void throwTableError(int subCode, const std::string& description, const std::string& operation,
+                     const std::string& reason) {
+    TableError e = tableError(subCode, description, operation, 0);
+    e.reason = reason;
+    throw e;
 }
 
-void throwOpenError(const std::string& file, int osCode) {
-    TableError e = tableError(kSubOpen, "Open error", file, osCode);
+void throwCreateError(const std::string& file, int err) {
+    throw tableError(kSubCreate, "Create error", file, dosErrorFromErrno(err), err);
+}
+
+std::string tableErrorText(const TableError& e) {
+    std::string s = e.info.operation.empty() ? e.info.description
+                                             : e.info.operation + ": " + e.info.description;
+    if (!e.reason.empty()) s += ": " + e.reason;
+    return s;
+}
+
+void throwOpenError(const std::string& file, int osCode, int err) {
+    TableError e = tableError(kSubOpen, "Open error", file, osCode, err);
     // A lock or a busy device may go away; a missing file will not.
     e.info.canRetry =
         osCode == kDosSharingViolation || osCode == kDosTooManyFiles || osCode == kDosAccessDenied;
@@ -32,16 +49,25 @@ void throwOpenError(const std::string& file, int osCode) {
     throw e;
 }
 
+void throwNotATableFile(const std::string& file) {
+    try {
+        throwOpenError(file, kDosAccessDenied);
+    } catch (TableError& e) {
+        e.reason = "no es un archivo normal";
+        throw;
+    }
+}
+
 void throwCorrupt(const std::string& file) {
     throwTableError(kSubCorrupt, "Corruption detected", file);
 }
 
-void throwReadError(const std::string& file, int osCode) {
-    throw tableError(kSubRead, "Read error", file, osCode);
+void throwReadError(const std::string& file, int osCode, int err) {
+    throw tableError(kSubRead, "Read error", file, osCode, err);
 }
 
-void throwWriteError(const std::string& file, int osCode) {
-    TableError e = tableError(kSubWrite, "Write error", file, osCode);
+void throwWriteError(const std::string& file, int osCode, int err) {
+    TableError e = tableError(kSubWrite, "Write error", file, osCode, err);
     e.info.canRetry = true;
     throw e;
 }
@@ -61,6 +87,8 @@ int dosErrorFromErrno(int err) {
         case EWOULDBLOCK:
             return kDosSharingViolation;
         case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
             return kDosDiskFull;
         default:
             return kDosGeneralFailure;

@@ -33,14 +33,26 @@ enum : int {
 
 struct TableError {
     ErrorInfo info;
+    // Why, in Spanish (UTF-8): the failed call's errno as errnoText gives it,
+    // or the check that refused; empty when nothing more is known.
+    std::string reason;
 };
 
-[[noreturn]] void throwOpenError(const std::string& file, int osCode);
+// err: the errno of the failed call, 0 when there was none.
+[[noreturn]] void throwOpenError(const std::string& file, int osCode, int err = 0);
+// "Open error" (DOS error 5) for a name that is a folder, a device or a pipe.
+[[noreturn]] void throwNotATableFile(const std::string& file);
 [[noreturn]] void throwCorrupt(const std::string& file);
-[[noreturn]] void throwReadError(const std::string& file, int osCode = 0);
-[[noreturn]] void throwWriteError(const std::string& file, int osCode = 0);
+[[noreturn]] void throwReadError(const std::string& file, int osCode = 0, int err = 0);
+[[noreturn]] void throwWriteError(const std::string& file, int osCode = 0, int err = 0);
 [[noreturn]] void throwTableError(int subCode, const std::string& description,
-                                  const std::string& operation);
+                                  const std::string& operation, const std::string& reason = {});
+// "Create error" for file, from the errno of the failed call.
+[[noreturn]] void throwCreateError(const std::string& file, int err);
+
+// "FILE: Description: reason" (the reason when there is one), for a line
+// on standard error.
+std::string tableErrorText(const TableError& e);
 
 // DOS error number nearest to an errno value.
 int dosErrorFromErrno(int err);
