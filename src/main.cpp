@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,9 @@ bool courseFound() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit (ulimit -f) then fails with EFBIG and
+    // takes the path of any failed write: old file kept, failure told.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::setlocale(LC_CTYPE, "");
     const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     const DisplayKind kind = chooseDisplay(DisplayEnv::fromProcess(cl.window));

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,8 @@ int dump(const std::string& table, const std::string& outFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the file size limit a write fails (EFBIG) and is reported.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) return usage();
     std::string cmd = argv[1];
     try {

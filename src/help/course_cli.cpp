@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "help/help.hpp"
+#include "runtime/base/errno_text.hpp"
 #include "help/topic_search.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/codepage/fold.hpp"
@@ -40,7 +42,10 @@ struct Request {
     std::optional<std::string> table;
 };
 
-// Output gathered and written 64 KB at a time.
+// Output gathered and written 64 KB at a time. Every write and the last
+// flush are checked: finish() tells a failed one on standard error, so
+// nothing written never passes for an answer. A closed pipe (| head) ends
+// the program quietly through SIGPIPE, 141 as for any such tool.
 class Out {
 public:
     explicit Out(std::FILE* f) : f_(f) {}
@@ -51,14 +56,28 @@ public:
         return *this;
     }
     void flush() {
-        if (!buf_.empty()) std::fwrite(buf_.data(), 1, buf_.size(), f_);
+        errno = 0;
+        if (!buf_.empty() && !err_ && std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size())
+            err_ = errno ? errno : EIO;
         buf_.clear();
-        std::fflush(f_);
+        if (std::fflush(f_) != 0 && !err_) err_ = errno ? errno : EIO;
+    }
+    // code, or 1 after a failed write (told on standard error).
+    int finish(int code) {
+        flush();
+        if (!err_) return code;
+        if (err_ == EPIPE) return code;  // the reader stopped: SIGPIPE was ignored
+        TextOut t(false);
+        std::fprintf(stderr, "%s%s\n",
+                     t.text(CP850("dorvan: no se ha podido escribir la salida: ")).c_str(),
+                     t.text(CP850(errnoText(err_))).c_str());
+        return 1;
     }
 
 private:
     std::FILE* f_;
     std::string buf_;
+    int err_ = 0;
 };
 
 // Arguments arrive in the locale's encoding; the tables hold code page 850.
@@ -184,12 +203,17 @@ int showTopic(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects)
             Out o(stdout);
             for (const auto& line : memoLines(s->table.getText(s->text)))
                 o << renderLine(line, out) << "\n";
-            return 0;
+            return o.finish(0);
         }
+        const size_t limit = std::max<size_t>(2, want.size() / 3);
         for (const auto& t : titles) {
-            size_t d = distance(want, cp850Fold(LTRIM(t)));
-            if (d <= std::max<size_t>(2, want.size() / 3))
-                near.push_back({d, order, s->name + ": " + t});
+            const std::string folded = cp850Fold(LTRIM(t));
+            // A name that many characters longer is that many edits away at
+            // least: not compared, so a long name costs nothing.
+            if (want.size() <= folded.size() + limit) {
+                size_t d = distance(want, folded);
+                if (d <= limit) near.push_back({d, order, s->name + ": " + t});
+            }
             ++order;
         }
     }
@@ -242,12 +266,12 @@ int searchTopics(const Request& r, std::vector<std::unique_ptr<Subject>>& subjec
                 },
                 &scan);
         } catch (const TableError& e) {
-            o.flush();
+            o.finish(1);
             std::fprintf(stderr, "dorvan: %s: %s\n", s->name.c_str(), e.info.description.c_str());
             return 1;
         }
     }
-    return lines > 0 ? 0 : 1;
+    return o.finish(lines > 0 ? 0 : 1);
 }
 
 int listTitles(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects) {
@@ -255,7 +279,7 @@ int listTitles(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects
     Out o(stdout);
     for (auto& s : subjects)
         for (const auto& t : titlesOf(*s)) o << out.text(r.table ? t : s->name + ": " + t) << "\n";
-    return 0;
+    return o.finish(0);
 }
 
 }  // namespace

@@ -39,10 +39,12 @@ constexpr int kRemoteEscDelayMs = 200;
 constexpr size_t kRestoreMax = 512;
 
 const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-// Every other signal whose default action ends the process.
-const int kEndSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,   SIGUSR1, SIGUSR2,
-                           SIGPIPE, SIGALRM, SIGTRAP,   SIGXCPU,   SIGXFSZ, SIGVTALRM,
-                           SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR,    SIGSYS};
+// Every other signal whose default action ends the process, but SIGXFSZ:
+// the program ignores it, so a write past the file size limit fails as a
+// write and is reported as one.
+const int kEndSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+                           SIGPIPE, SIGALRM, SIGTRAP,   SIGXCPU, SIGVTALRM,
+                           SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR,  SIGSYS};
 const int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 std::string envOr(const char* name) {
