@@ -104,6 +104,8 @@ void DBFBROWSE(int nTop, int nLeft, int nBottom, int nRight,
             }
         } else if (nKey == K_ESC) {
             break;
+        } else if ((nKey == K_DEL || nKey == K_INS) && DBREADONLY()) {
+            ALERT("NO PUEDE MODIFICAR DATOS;;EN LAS CONSULTAS PARCIALES");
         } else if (nKey == K_DEL) {
             DBFDELETE();
             oBrowse.refreshAll();

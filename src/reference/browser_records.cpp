@@ -15,8 +15,14 @@ void DBFDELETE() {
     DEVOUT("Espere, por favor.");
     DEVPOS(12, 32);
     DEVOUT("Procesando datos.");
+    const int nRecord = RECNO();
+    const int nBefore = LASTREC();
     DBDELETE();
+    if (!DELETED()) return;  // not even marked: nothing changed
+    // All or nothing: a pack that did not go through takes the mark back.
+    DeletionMark mark(nRecord);
     DBPACK();
+    if (LASTREC() < nBefore) mark.keep();
 }
 
 void DBFAPPEND() {

@@ -1,6 +1,7 @@
 #include "table_image.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "runtime/tables/collation.hpp"
 #include "runtime/tables/dbf_header.hpp"
@@ -44,6 +45,10 @@ void writeHelpTable(const std::string& outDir, const std::string& name,
     std::string memo(kMemoBlock, '\0');
     std::string dbf = encodeDbfHeader(h);
     for (const auto& t : topics) {
+        if (t.texto.size() > kMemoMax)
+            throw std::runtime_error(t.file + ":" + std::to_string(t.line) + ": the text is " +
+                                     std::to_string(t.texto.size()) + " bytes, more than " +
+                                     std::to_string(kMemoMax) + " (the longest one a memo holds)");
         uint32_t blk = MemoFile::appendTo(memo, t.texto);
         dbf += ' ';
         dbf += padTo(t.titulo, 64);

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "help_source.hpp"
+#include "runtime/tables/data_dir.hpp"
 
 namespace dorvan {
-
-constexpr const char* kKeyIndexExpr = "UPPER(TECLA)";
 
 // NAME.DBF and NAME.DBT in outDir.
 void writeHelpTable(const std::string& outDir, const std::string& name,

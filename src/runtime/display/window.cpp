@@ -92,8 +92,17 @@ bool WindowDisplay::open(std::string& error) {
         error = kNoSession;
         return false;
     }
+    // Only the sessions that are named are tried: a DISPLAY that names no
+    // server must not lead SDL on to Wayland, which complains on standard
+    // error before the program can say what is wrong.
+    if (!set("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, !set("WAYLAND_DISPLAY") ? "x11"
+                                          : set("DISPLAY")        ? "wayland,x11"
+                                                                  : "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        // The session named is not there (a DISPLAY with no server behind it).
+        error = set("SDL_VIDEODRIVER") ? std::string("cannot open a window: ") + SDL_GetError()
+                                       : std::string(kNoSession) + ": " + SDL_GetError();
         return false;
     }
     videoUp_ = true;

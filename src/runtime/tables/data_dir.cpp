@@ -125,18 +125,31 @@ void copyKeyTable(const std::string& dir, const std::string& userDir, std::strin
     makeFolders(userDir);
     const std::string dbf = tableFile(dir, cTable, ".DBF");
     const std::string ntx = tableFile(dir, cTable, ".NTX");
-    copyFile(ntx, join(userDir, baseName(ntx)));
-    copyFile(dbf, join(userDir, baseName(dbf)));
+    const std::string ntxCopy = join(userDir, baseName(ntx));
+    const bool hadIndex = fileExists(ntxCopy);
+    copyFile(ntx, ntxCopy);
+    try {
+        copyFile(dbf, join(userDir, baseName(dbf)));
+    } catch (const TableError&) {
+        // No half copy: an index without its table goes again.
+        if (!hadIndex) ::unlink(ntxCopy.c_str());
+        throw;
+    }
 }
 
-std::string keyTablePath(std::string_view cTable) {
+std::string keyTablePath(std::string_view cTable, bool* viewOnly) {
     const DataPlaces p = DataPlaces::fromProcess();
+    if (viewOnly) *viewOnly = false;
     std::optional<std::string> dir = findDataDir(p);
     if (!dir) return std::string(cTable);
     if (keyTableWritable(*dir, cTable, p.installedDir)) return join(*dir, cTable);
+    // Nowhere to keep a copy of one's own: the table can still be looked at.
+    if (p.userDir.empty()) {
+        if (viewOnly) *viewOnly = true;
+        return join(*dir, cTable);
+    }
     for (;;) {
         try {
-            if (p.userDir.empty()) throwTableError(kSubCreate, "Create error", std::string(cTable));
             if (!fileExists(tableFile(p.userDir, cTable, ".DBF"))) copyKeyTable(*dir, p.userDir, cTable);
             return join(p.userDir, cTable);
         } catch (const TableError& e) {

@@ -18,6 +18,9 @@ struct DataPlaces {
     static DataPlaces fromProcess();
 };
 
+// The key-code table's index key.
+inline constexpr const char* kKeyIndexExpr = "UPPER(TECLA)";
+
 // The table whose presence marks a folder that holds the course.
 inline constexpr std::string_view kCourseMarker = "HELPCLIP";
 
@@ -41,8 +44,10 @@ bool keyTableWritable(const std::string& dir, std::string_view cTable,
 // userDir always has its index. Throws TableError.
 void copyKeyTable(const std::string& dir, const std::string& userDir, std::string_view cTable);
 // The name to open the key-code table by: where it stands when writable,
-// else the user's copy, made on first use. Empty after a failure the user
-// chose not to retry.
-std::string keyTablePath(std::string_view cTable);
+// else the user's copy, made on first use. Without a place for a user's
+// copy (HOME and XDG_DATA_HOME unset), the table where it stands, with
+// *viewOnly set: it is then opened read-only. Empty after a failure the
+// user chose not to retry.
+std::string keyTablePath(std::string_view cTable, bool* viewOnly = nullptr);
 
 }  // namespace dorvan

@@ -7,6 +7,17 @@
 
 namespace dorvan {
 
+namespace {
+
+// What read() would call damaged is never written.
+void requireReadable(std::string_view cText, const std::string& name) {
+    if (cText.size() > kMemoMax)
+        throwTableError(kSubWrite, "Write error", name,
+                        "el texto pasa de " + std::to_string(kMemoMax) + " bytes");
+}
+
+}  // namespace
+
 void MemoFile::open(const std::string& path, bool readOnly) {
     name_ = baseName(path);
     readOnly_ = readOnly;
@@ -62,6 +73,7 @@ uint32_t MemoFile::write(std::string_view cText, uint32_t nOld) {
     if (readOnly_) throwTableError(kSubReadOnly, "Write error", name_);
     cache_.invalidate();
     if (cText.empty()) return 0;
+    requireReadable(cText, name_);
     std::string data(cText);
     data += "\x1A\x1A";
     uint64_t blocks = (data.size() + kMemoBlock - 1) / kMemoBlock;

@@ -23,12 +23,14 @@ public:
     // The text stored from block nBlock; 0 is the empty text.
     std::string read(uint32_t nBlock) const;
     // Stores cText, in place of the text at nOld when it fits; returns the
-    // block number to keep in the record (0 for an empty text).
+    // block number to keep in the record (0 for an empty text). A text
+    // longer than kMemoMax is refused ("Write error"), as read() would.
     uint32_t write(std::string_view cText, uint32_t nOld);
 
     // A new empty memo file's bytes.
     static std::string emptyFile();
     // Appends one text to a memo image being built; returns its block.
+    // Any length: the image's maker checks what it puts in.
     static uint32_t appendTo(std::string& image, std::string_view cText);
     // Sets the next-free-block header of an image.
     static void finish(std::string& image);

@@ -169,9 +169,9 @@ void Table::writeRecord() {
     writeAt(dbf_, name_, header_.recordOffset(recno_), rec_.data(), rec_.size());
 }
 
-void Table::writeCount() {
+void Table::writeCount(bool stamp) {
     records_.invalidate();
-    stampToday(header_);
+    if (stamp) stampToday(header_);
     unsigned char b[7] = {static_cast<unsigned char>((header_.year - 1900) & 0xFF),
                           static_cast<unsigned char>(header_.month),
                           static_cast<unsigned char>(header_.day),
@@ -264,39 +264,87 @@ void Table::append() {
     requireWritable();
     std::string blank(header_.recordLen, ' ');
     uint64_t off = header_.recordsEnd();
+    const DbfHeader before = header_;
+    const std::string oldRec = rec_;
+    const uint32_t oldRecno = recno_;
+    const size_t oldPos = pos_;
+    const bool oldEof = eof_, oldBof = bof_;
+    bool counted = false;
     // The record and the end mark go first; the count last, so a table cut
     // short here still opens with its old records.
     records_.invalidate();
-    std::string bytes = blank + "\x1A";
-    writeAt(dbf_, name_, off, bytes.data(), bytes.size());
-    header_.count++;
-    writeCount();
-    recno_ = header_.count;
-    rec_ = blank;
-    eof_ = bof_ = false;
-    if (index_) {
-        IndexEntry e = entryFor(rec_, recno_);
-        auto it = std::upper_bound(index_->entries.begin(), index_->entries.end(), e);
-        pos_ = static_cast<size_t>(it - index_->entries.begin());
-        index_->entries.insert(it, std::move(e));
-        saveIndex();
-    } else {
-        pos_ = recno_ - 1;
+    try {
+        std::string bytes = blank + "\x1A";
+        writeAt(dbf_, name_, off, bytes.data(), bytes.size());
+        header_.count++;
+        counted = true;
+        writeCount();
+        recno_ = header_.count;
+        rec_ = blank;
+        eof_ = bof_ = false;
+        if (index_) {
+            IndexEntry e = entryFor(rec_, recno_);
+            auto it = std::upper_bound(index_->entries.begin(), index_->entries.end(), e);
+            pos_ = static_cast<size_t>(it - index_->entries.begin());
+            index_->entries.insert(it, std::move(e));
+            saveIndex();
+        } else {
+            pos_ = recno_ - 1;
+        }
+    } catch (const TableError&) {
+        // Taken back: the old count, the old end of file, the old order.
+        // Writing over bytes already there and cutting the file need no
+        // room on the disk.
+        if (index_) {
+            auto& v = index_->entries;
+            v.erase(std::remove_if(v.begin(), v.end(),
+                                   [&](const IndexEntry& x) { return x.recno > before.count; }),
+                    v.end());
+        }
+        header_ = before;
+        if (counted) {
+            try {
+                writeCount(false);
+            } catch (const TableError&) {
+            }
+        }
+        records_.invalidate();
+        if (::ftruncate(dbf_.fd(), static_cast<off_t>(off)) == 0) {
+            try {
+                writeAt(dbf_, name_, off, "\x1A", 1);
+            } catch (const TableError&) {
+            }
+        }
+        rec_ = oldRec;
+        recno_ = oldRecno;
+        pos_ = oldPos;
+        eof_ = oldEof;
+        bof_ = oldBof;
+        throw;
     }
 }
 
 void Table::deleteRecord() {
     requireWritable();
     if (recno_ > header_.count) return;
-    rec_[0] = '*';
-    writeRecord();
+    markRecord('*');
 }
 
 void Table::recall() {
     requireWritable();
     if (recno_ > header_.count) return;
-    rec_[0] = ' ';
-    writeRecord();
+    markRecord(' ');
+}
+
+void Table::markRecord(char cMark) {
+    const char was = rec_[0];
+    rec_[0] = cMark;
+    try {
+        writeRecord();
+    } catch (const TableError&) {
+        rec_[0] = was;  // the record in hand stays the one on disk
+        throw;
+    }
 }
 
 void Table::pack() {
@@ -399,9 +447,23 @@ void Table::saveIndex() {
     f.commit();
 }
 
-void Table::setIndex(const std::string& cFile) {
+void Table::setIndex(const std::string& cFile, const std::string& cRebuild) {
     if (!isOpen()) throwOpenError(cFile, 2);
     std::string path = resolveTableFile(cFile, ".NTX");
+    if (!cRebuild.empty() && !readOnly_ && !shared_) {
+        try {
+            setIndex(path);
+            return;
+        } catch (const TableError& e) {
+            // Missing, unreadable or damaged: the table is the truth, as
+            // for a stale index. Anything else (a lock, no permission) is
+            // reported.
+            const bool missing = e.info.subCode == kSubOpen && e.info.osCode == kDosFileNotFound;
+            if (!missing && e.info.subCode != kSubCorrupt && e.info.subCode != kSubRead) throw;
+        }
+        createIndex(path, cRebuild);
+        return;
+    }
     Index ix;
     ix.path = path;
     ix.name = baseName(path);

@@ -32,10 +32,13 @@ public:
     static void create(const std::string& cFile, std::vector<FieldInfo> aStruct);
     void close();
     bool isOpen() const { return dbf_.isOpen(); }
+    bool readOnly() const { return readOnly_; }
     const std::string& fileName() const { return name_; }
     const std::string& path() const { return path_; }
 
-    void setIndex(const std::string& cFile);
+    // Opens an index. With cRebuild, a table open for editing whose index is
+    // missing or damaged gets it built again on that key (saved as cFile).
+    void setIndex(const std::string& cFile, const std::string& cRebuild = {});
     // Builds an index on cExpr over the whole table and makes it the order.
     void createIndex(const std::string& cFile, const std::string& cExpr);
     void clearIndex();
@@ -66,6 +69,8 @@ public:
     void putDate(int nField, Date dValue);
     void putLogical(int nField, bool lValue);
 
+    // All or nothing: when the record, the count or the index cannot be
+    // written, the table is left as it was.
     void append();
     void deleteRecord();
     void recall();
@@ -94,7 +99,8 @@ private:
 
     void load();
     void writeRecord();
-    void writeCount();
+    void markRecord(char cMark);  // the deletion flag
+    void writeCount(bool stamp = true);  // the count and the date (today's when stamp)
     void requireWritable() const;
     IndexEntry entryFor(std::string_view record, uint32_t recno) const;
     void forEachChunk(const std::function<void(uint32_t, std::string_view)>& onChunk) const;

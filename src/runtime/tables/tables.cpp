@@ -83,6 +83,18 @@ void DBSETINDEX(std::string_view cIndex) {
     });
 }
 
+void DBSETINDEX(std::string_view cIndex, std::string_view cKeyExpr) {
+    CallFrame frame("DBSETINDEX");
+    guardedVoid([&] {
+        requireOpen();
+        area().setIndex(std::string(cIndex), std::string(cKeyExpr));
+    });
+}
+
+bool DBREADONLY() {
+    return area().isOpen() && area().readOnly();
+}
+
 void DBCLEARINDEX() {
     area().clearIndex();
 }
@@ -169,6 +181,19 @@ void DBPACK() {
         requireOpen();
         area().pack();
     });
+}
+
+DeletionMark::~DeletionMark() {
+    if (kept_) return;
+    // Overwriting one byte already there needs no room on the disk. No
+    // report from here: this may run while the program is ending.
+    try {
+        Table& t = area();
+        if (!t.isOpen() || nRecord_ < 1 || static_cast<uint32_t>(nRecord_) > t.lastRec()) return;
+        if (t.recNo() != static_cast<uint32_t>(nRecord_)) t.goTo(nRecord_);
+        if (t.deleted()) t.recall();
+    } catch (const TableError&) {
+    }
 }
 
 std::vector<FieldInfo> DBSTRUCT() {

@@ -31,6 +31,11 @@ private:
 void DBUSEAREA(std::string_view cTable, bool lShared = false, bool lReadOnly = false);
 bool USED();
 void DBSETINDEX(std::string_view cIndex);
+// The same; on a table open for editing, an index that is missing or
+// damaged is built again on cKeyExpr instead of failing.
+void DBSETINDEX(std::string_view cIndex, std::string_view cKeyExpr);
+// Whether the table in use was opened read-only.
+bool DBREADONLY();
 void DBCLEARINDEX();
 void DBCREATE(std::string_view cTable, const std::vector<FieldInfo>& aStruct);
 void DBCREATEINDEX(std::string_view cIndex, std::string_view cKeyExpr);
@@ -51,6 +56,23 @@ void DBAPPEND();
 void DBDELETE();
 void DBRECALL();
 void DBPACK();
+
+// A record just marked deleted whose removal has not yet been confirmed:
+// unless keep() is called (the pack went through), the mark is taken back
+// when this goes, whatever way the caller leaves, so the table on disk is
+// the one the screen shows.
+class DeletionMark {
+public:
+    explicit DeletionMark(int nRecord) : nRecord_(nRecord) {}
+    ~DeletionMark();
+    DeletionMark(const DeletionMark&) = delete;
+    DeletionMark& operator=(const DeletionMark&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    int nRecord_;
+    bool kept_ = false;
+};
 
 // The structure, for the browser.
 std::vector<FieldInfo> DBSTRUCT();
