@@ -100,10 +100,13 @@ protected:
 TEST_F(Print, TheSpoolerTakesTheJobWhole) {
     spooler("cat > '" + (dir / "job").string() + "'");
     ASSERT_TRUE(ISPRINTER());
-    bool failed = false;
-    hd->after(5).check([&](const Frame& f) { failed = shows(*f.screen, "NO SE HA PODIDO"); });
+    // The bar runs its second while the job goes to the spooler; no failure
+    // report follows (it would wait for a key the script does not give).
+    bool printing = false;
+    hd->after(0.5).check([&](const Frame& f) { printing = shows(*f.screen, "IMPRIMIENDO"); });
     HLPPRINT({"uno", "dos"});
-    EXPECT_FALSE(failed);
+    EXPECT_TRUE(printing);
+    EXPECT_FALSE(shows(live(), "NO SE HA PODIDO"));
     EXPECT_EQ(contents(dir / "job"), "\r\n     uno\r\n     dos\f\r");
 }
 

@@ -103,10 +103,19 @@ inline bool runAttr(const Screen& s, int row, int col, int len, int attr) {
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
+    // A checkpoint the program never reached checks nothing: the test fails
+    // (here rather than in TearDown, which a test's own may replace).
+    ~HeadlessTest() override { expectChecksRun(); }
     // A fresh display and state; tests start again with it mid-way too.
     HeadlessDisplay& start(HeadlessDisplay::Options o = {}) {
+        expectChecksRun();
         hd = &startHeadless(o);
         return *hd;
+    }
+    void expectChecksRun() const {
+        // Only while the display is still the console's (a test may attach another).
+        if (!hd || !Console::get().attached() || &Console::get().display() != hd) return;
+        EXPECT_EQ(hd->checksLeft(), 0) << "the script ended with checkpoints the program never reached";
     }
     Cell cell(int r, int c) const { return Console::get().screen.at(r, c); }
     // The characters of a row from column c, n cells long.

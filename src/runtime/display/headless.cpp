@@ -151,6 +151,12 @@ HeadlessDisplay& HeadlessDisplay::check(std::function<void(const Frame&)> fn) {
     return add(std::move(it));
 }
 
+int HeadlessDisplay::checksLeft() const {
+    int n = 0;
+    for (size_t i = next_; i < items_.size(); ++i) n += items_[i].isCheck ? 1 : 0;
+    return n;
+}
+
 HeadlessDisplay& HeadlessDisplay::after(double seconds) {
     pendingAfter_ = seconds;
     return *this;

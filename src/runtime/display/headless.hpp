@@ -50,6 +50,8 @@ public:
     const std::vector<std::pair<double, double>>& tones() const { return tones_; }
     double now() const { return now_; }
     bool scriptDone() const { return next_ >= items_.size(); }
+    // Checks of the script that have not run (the program never waited there).
+    int checksLeft() const;
     void setVGA(bool v) { opt_.vga = v; }
     void setMouse(bool m) { opt_.mouse = m; }
     void setTime(WallTime t);  // the wall clock now reads t
