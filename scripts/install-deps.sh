@@ -11,6 +11,8 @@ build=(
   # The window display: SDL2, zlib for the gzip-compressed font, and the
   # VGA text font it draws (console-data's default8x16), read at run time.
   libsdl2-dev zlib1g-dev console-data
+  # The language server's JSON.
+  nlohmann-json3-dev
 )
 deb=(
   debhelper dpkg-dev fakeroot lintian
@@ -28,6 +30,8 @@ test=(
   man-db groff-base devscripts
   # The end-to-end test in a real xterm on a virtual X server.
   xvfb xterm xdotool x11-apps xfonts-base
+  # The language server's test with a real editor's client.
+  neovim
   # The web edition's tests: a real browser and an HTML5 validator.
   chromium chromium-driver python3-selenium tidy
   # The window's tests and figures: window ids, a close request and keys

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/language_server.hpp"
 #include "runtime/console/console_state.hpp"
 #include "runtime/console/locale_text.hpp"
 #include "runtime/display/window_open.hpp"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
             return courseFound() ? courseSearch(cl.value, cl.table) : 1;
         case Request::Titles:
             return courseFound() ? courseTitles(cl.table) : 1;
+        case Request::Lsp:
+            return lsp::runLanguageServer();
         case Request::Usage:
             // Only a terminal shows the screen and keeps it (a window closes
             // as the program ends); elsewhere its text is the answer.

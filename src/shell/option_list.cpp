@@ -27,6 +27,8 @@ const std::vector<OptionEntry>& optionList() {
         {K::Option, "--temas", "", "lista los títulos de los temas"},
         {K::Option, "--tabla", "TABLA",
          "con --tema, --buscar o --temas: sólo esa materia\n(por ejemplo OOPS)"},
+        {K::Option, "--lsp", "",
+         "servidor de lenguaje (LSP) para ficheros .prg, .ch y\n.ppo, por la entrada y la salida estándar"},
 
         {K::Setting, "DORVAN_DATA", "", "carpeta de las tablas del curso (se mira la primera)"},
         {K::Setting, "DORVAN_DISPLAY", "", "window: pantalla en ventana; terminal: en el terminal"},

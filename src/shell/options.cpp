@@ -88,6 +88,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "buscar") ask(Request::Search), c.value = value;
         else if (name == "temas") ask(Request::Titles);
         else if (name == "tabla") c.table = value;
+        else if (name == "lsp") ask(Request::Lsp);
     }
     bool courseQuery = asked == Request::Topic || asked == Request::Search || asked == Request::Titles;
     if (c.table && !courseQuery && asked != Request::Help && asked != Request::Version)

@@ -10,7 +10,7 @@
 
 namespace dorvan {
 
-enum class Request { Run, Usage, Help, Version, Topic, Search, Titles, Error };
+enum class Request { Run, Usage, Help, Version, Topic, Search, Titles, Lsp, Error };
 
 struct CommandLine {
     Request request = Request::Run;
