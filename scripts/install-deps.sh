@@ -38,6 +38,10 @@ test=(
   # sent through X, a window manager for full screen, and the terminal
   # pictures' fonts.
   x11-utils libx11-dev libxtst-dev openbox fonts-dejavu-core fonts-unifont
+  # Printing through a real spooler: a private cupsd with a PDF queue (the
+  # text filter and the PDF printer driver of cups-filters), read back with
+  # pdftotext.
+  cups-daemon cups-client cups-filters poppler-utils
 )
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;

@@ -36,6 +36,9 @@ const std::vector<OptionEntry>& optionList() {
         {K::Setting, "DORVAN_PRINTER", "",
          "fichero o dispositivo al que se añade lo impreso, en\n"
          "código 850 (en vez de mandarlo a lp)"},
+        {K::Setting, "DORVAN_PRINT", "",
+         "raw: lp recibe los bytes en código 850 tal cual, para\n"
+         "una cola cuya impresora los imprime; si no, texto UTF-8"},
         {K::Setting, "DORVAN_COLORS", "", "16, 256 o direct: fuerza el modo de color"},
         {K::Setting, "DORVAN_PALETTE", "", "0: deja la paleta del terminal como está"},
         {K::Setting, "DORVAN_GLYPHS", "",

@@ -17,6 +17,7 @@
 #include "../support/files.hpp"
 #include "../support/headless_fixture.hpp"
 #include "help/help.hpp"
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/console/printer.hpp"
 
 namespace dorvan {
@@ -59,6 +60,7 @@ protected:
         oldPath = p ? p : "";
         setenv("PATH", ((dir / "bin").string() + ":" + oldPath).c_str(), 1);
         unsetenv("DORVAN_PRINTER");
+        unsetenv("DORVAN_PRINT");
         alarm(60);  // a hang ends the test program instead of the run
     }
     void TearDown() override {
@@ -75,6 +77,7 @@ protected:
         }
         setenv("PATH", oldPath.c_str(), 1);
         unsetenv("DORVAN_PRINTER");
+        unsetenv("DORVAN_PRINT");
         fs::remove_all(dir);
     }
     // A spooler of our own, first on PATH.
@@ -108,6 +111,37 @@ TEST_F(Print, TheSpoolerTakesTheJobWhole) {
     EXPECT_TRUE(printing);
     EXPECT_FALSE(shows(live(), "NO SE HA PODIDO"));
     EXPECT_EQ(contents(dir / "job"), "\r\n     uno\r\n     dos\f\r");
+}
+
+// One topic line with accents, a frame, a glyph below 32 and a run of
+// colour markup, to each of the three places a job can go.
+TEST_F(Print, TheSpoolerGetsUtf8TextUnlessRawAndADeviceGetsCodePage850) {
+    const std::string line = CP850("^3Año¿ñ┌─┐║^Z") + "\x10";
+    const std::string cp850 = "\r\n     " + CP850("Año¿ñ┌─┐║") + "\x10\f\r";
+    const struct {
+        const char* mode;  // DORVAN_PRINT, or a DORVAN_PRINTER file when null
+        std::string args;
+        std::string bytes;
+    } cases[] = {
+        {"", "-s -o document-format=text/plain;charset=utf-8",
+         "\r\n     Año¿ñ┌─┐║►\f\r"},
+        {"RAW", "-s -o raw", cp850},
+        {nullptr, "", cp850},
+    };
+    spooler("echo \"$@\" > '" + (dir / "args").string() + "'\ncat > '" + (dir / "job").string() +
+            "'");
+    for (const auto& c : cases) {
+        fs::remove(dir / "job");
+        fs::remove(dir / "args");
+        if (c.mode) setenv("DORVAN_PRINT", c.mode, 1);
+        else setenv("DORVAN_PRINTER", (dir / "job").c_str(), 1);
+        HLPPRINT({line});
+        EXPECT_EQ(contents(dir / "job"), c.bytes) << (c.mode ? c.mode : "file");
+        std::string args = contents(dir / "args");
+        EXPECT_EQ(args, c.args.empty() ? "" : c.args + "\n") << (c.mode ? c.mode : "file");
+        unsetenv("DORVAN_PRINT");
+        unsetenv("DORVAN_PRINTER");
+    }
 }
 
 TEST_F(Print, ASpoolerThatNeverEndsIsStoppedAtTheLimit) {

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console_state.hpp"
 
 namespace dorvan {
@@ -25,6 +27,13 @@ PrinterState& prn() { return Console::get().printer; }
 const char* printerFile() {
     const char* f = std::getenv("DORVAN_PRINTER");
     return f && *f ? f : nullptr;
+}
+
+// DORVAN_PRINT=raw: the spooler gets the code page 850 bytes untouched,
+// for a queue whose printer prints them.
+bool rawSpooling() {
+    const char* m = std::getenv("DORVAN_PRINT");
+    return m && strcasecmp(m, "raw") == 0;
 }
 
 // The spooler's command, looked up on PATH as a shell would.
@@ -189,7 +198,11 @@ bool toFile(const char* name, const std::string& data, const PrintWait& onWait,
 class Spooler {
 public:
     ~Spooler() { stop(); }
-    bool start(const std::string& path, const HeldSignals& held) {
+    bool start(const std::string& path, bool raw, const HeldSignals& held) {
+        // Built before the fork: the child only execs.
+        static char arg0[] = "lp", arg1[] = "-s", arg2[] = "-o", rawArg[] = "raw",
+                    textArg[] = "document-format=text/plain;charset=utf-8";
+        char* argv[] = {arg0, arg1, arg2, raw ? rawArg : textArg, nullptr};
         int p[2];
         if (::pipe2(p, O_CLOEXEC) != 0) return false;
         const pid_t parent = ::getpid();
@@ -213,8 +226,6 @@ public:
             }
             ::signal(SIGPIPE, SIG_DFL);
             ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-            char arg0[] = "lp", arg1[] = "-s", arg2[] = "-o", arg3[] = "raw";
-            char* argv[] = {arg0, arg1, arg2, arg3, nullptr};
             ::execv(path.c_str(), argv);
             ::_exit(127);
         }
@@ -266,16 +277,18 @@ private:
 bool toSpooler(const std::string& data, const PrintWait& onWait, const HeldSignals& held) {
     const std::string path = spoolerPath();
     if (path.empty()) return false;
+    const bool raw = rawSpooling();
+    const std::string job = raw ? data : printerText(data);
     Spooler lp;
-    if (!lp.start(path, held)) return false;
+    if (!lp.start(path, raw, held)) return false;
     JobClock clock(onWait);
     size_t done = 0;
     bool fed = true;
     int status = 0;
     for (;;) {
         if (lp.input() >= 0) {
-            fed = feed(lp.input(), data, done);
-            if (!fed || done == data.size()) lp.closeInput();
+            fed = feed(lp.input(), job, done);
+            if (!fed || done == job.size()) lp.closeInput();
         }
         if (lp.ended(status)) break;
         if (held.endPending()) return false;  // the spooler is stopped on the way out
@@ -283,10 +296,23 @@ bool toSpooler(const std::string& data, const PrintWait& onWait, const HeldSigna
         if (lp.ended(status)) break;
         if (!clock.tick()) return false;
     }
-    return fed && done == data.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return fed && done == job.size() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
+
+std::string printerText(std::string_view cBytes) {
+    std::string out;
+    out.reserve(cBytes.size() + cBytes.size() / 4);
+    for (unsigned char b : cBytes) {
+        // The page layout's own controls stay; any other shows as on screen.
+        if (b == '\r' || b == '\n' || b == '\f' || (b >= 0x20 && b < 0x7F))
+            out += static_cast<char>(b);
+        else
+            appendUtf8(out, kCp850[b]);
+    }
+    return out;
+}
 
 bool ISPRINTER() { return printerFile() != nullptr || !spoolerPath().empty(); }
 
