@@ -13,6 +13,8 @@ build=(
   libsdl2-dev zlib1g-dev console-data
   # The language server's JSON.
   nlohmann-json3-dev
+  # The web edition's docset index.
+  libsqlite3-dev
 )
 deb=(
   debhelper dpkg-dev fakeroot lintian
@@ -34,6 +36,9 @@ test=(
   neovim
   # The web edition's tests: a real browser and an HTML5 validator.
   chromium chromium-driver python3-selenium tidy
+  # Its script checked by node, axe-core fetched by npm for the accessibility
+  # test, and the docset's index read back.
+  nodejs npm sqlite3
   # The window's tests and figures: window ids, a close request and keys
   # sent through X, a window manager for full screen, and the terminal
   # pictures' fonts.

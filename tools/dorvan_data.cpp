@@ -12,6 +12,7 @@
 
 #include "data_source/help_source.hpp"
 #include "data_source/table_image.hpp"
+#include "html/redirects.hpp"
 #include "html/site.hpp"
 #include "runtime/base/errno_text.hpp"
 #include "runtime/base/not_a_file.hpp"
@@ -139,7 +140,15 @@ int html(const std::string& dataDir, const std::string& siteDir) {
     auto problems = checkTableNames(l.help);
     for (const auto& p : problems) std::cerr << p << "\n";
     if (!problems.empty()) return 1;
-    SiteFiles site = buildSite(l.help);
+    // The addresses the site had before, when the sources keep a list.
+    std::vector<OldAddress> old;
+    std::string oldList = (fs::path(dataDir) / "html-addresses.tsv").string();
+    if (fs::exists(oldList)) old = readOldAddresses(oldList, diag);
+    if (!diag.ok()) return report(diag);
+    problems = checkOldAddresses(l.help, old);
+    for (const auto& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) return 1;
+    SiteFiles site = buildSite(l.help, old);
     problems = checkLinks(site);
     for (const auto& p : problems) std::cerr << p << "\n";
     if (!problems.empty()) return 1;

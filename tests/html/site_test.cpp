@@ -87,7 +87,7 @@ TEST(Addresses, FromTitles) {
 
 TEST(Addresses, CollisionsTakeSuffixesInRecordOrder) {
     std::vector<std::string> titles{"USE", "use", "Index", "?", "\xA8?", "use-2", "USE "};
-    EXPECT_EQ(topicAddresses(titles), (std::vector<std::string>{"use", "use-2", "index-2", "tema",
+    EXPECT_EQ(topicAddresses("HELPCLIP", titles), (std::vector<std::string>{"use", "use-2", "index-2", "tema",
                                                                 "tema-2", "use-2-2", "use-3"}));
 }
 
@@ -141,15 +141,15 @@ TEST(Site, PagesOfTheFixture) {
     for (const char* p :
          {"index.html", "buscar.html", "estilo.css", "dorvan.js", "indice.js",
           "HELPCLIP/index.html", "HELPCLIP/introduccion.html", "HELPCLIP/bucles-y-condiciones.html",
-          "COMANDOS/use.html", "COMANDOS/set-exclusive.html", "COMANDOS/tema.html",
-          "COMANDOS/tema-2.html", "DORVAN/como-usar-el-programa.html"})
+          "COMANDOS/use.html", "COMANDOS/set-exclusive.html", "COMANDOS/interrogacion.html",
+          "COMANDOS/interrogacion-2.html", "DORVAN/como-usar-el-programa.html"})
         EXPECT_TRUE(site.count(p)) << p;
     const std::string& use = site["COMANDOS/use.html"];
     EXPECT_NE(use.find("<html lang=\"es\">"), std::string::npos);
     // Related topics, by title, to their pages; the first topic has no previous one.
     EXPECT_NE(use.find("<li><a href=\"set-exclusive.html\">SET EXCLUSIVE</a></li>"),
               std::string::npos);
-    EXPECT_NE(use.find("<li><a href=\"tema-2.html\">¿?</a></li>"), std::string::npos);
+    EXPECT_NE(use.find("<li><a href=\"interrogacion-2.html\">¿?</a></li>"), std::string::npos);
     EXPECT_NE(use.find("rel=\"next\" href=\"set-exclusive.html\""), std::string::npos);
     EXPECT_EQ(use.find("rel=\"prev\""), std::string::npos);
     EXPECT_NE(use.find("<span class=\"l\" id=\"l2\"><span class=\"c8\"> USE [&lt;xcBaseDatos&gt;] "

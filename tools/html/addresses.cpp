@@ -4,6 +4,7 @@
 #include <set>
 
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/codepage/reference_name.hpp"
 
 namespace dorvan {
 
@@ -43,11 +44,29 @@ std::string titleSlug(const std::string& cp850Title) {
     return out.empty() ? "tema" : out;
 }
 
-std::vector<std::string> topicAddresses(const std::vector<std::string>& cp850Titles) {
+std::string entrySlug(const std::string& table, const std::string& cp850Title) {
+    RefKind kind = refKindOf(table);
+    std::string name = entryName(cp850Title, kind);
+    if (name.empty()) return titleSlug(cp850Title);
+    if (kind == RefKind::Function) return titleSlug(name.substr(0, name.size() - 2));
+    std::string spelled;
+    for (char c : name) {
+        if (c == '?')
+            spelled += " interrogacion ";
+        else if (c == '@')
+            spelled += " arroba ";
+        else
+            spelled += c;
+    }
+    return titleSlug(spelled);
+}
+
+std::vector<std::string> topicAddresses(const std::string& table,
+                                        const std::vector<std::string>& cp850Titles) {
     std::set<std::string> taken{"index"};
     std::vector<std::string> out;
     for (const auto& t : cp850Titles) {
-        std::string base = titleSlug(t);
+        std::string base = entrySlug(table, t);
         std::string name = base;
         for (int n = 2; taken.count(name); ++n) name = base + "-" + std::to_string(n);
         taken.insert(name);

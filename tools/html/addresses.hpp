@@ -9,8 +9,14 @@ namespace dorvan {
 // digits, accents folded, every other run of characters one '-', none at
 // either end; "tema" when nothing is left.
 std::string titleSlug(const std::string& cp850Title);
-// One stem per title, in record order: a stem already taken (or "index",
-// the subject's own page) gets the first free suffix "-2", "-3", ...
-std::vector<std::string> topicAddresses(const std::vector<std::string>& cp850Titles);
+// The stem of a reference entry: a function by its name ("transform" of
+// "TRANSFORM() Da formato ..."), a command by its words, "?" and "@" spelled
+// "interrogacion" and "arroba" ("arroba-say" of "@...SAY"); every other
+// title by titleSlug.
+std::string entrySlug(const std::string& table, const std::string& cp850Title);
+// One stem per title of `table`, in record order: a stem already taken (or
+// "index", the subject's own page) gets the first free suffix "-2", "-3", ...
+std::vector<std::string> topicAddresses(const std::string& table,
+                                        const std::vector<std::string>& cp850Titles);
 
 }  // namespace dorvan

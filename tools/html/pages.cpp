@@ -1,9 +1,10 @@
 #include "pages.hpp"
 
 #include <algorithm>
-#include <sstream>
 
 #include "markup.hpp"
+#include "search_index.hpp"
+#include "text_links.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/tables/tables.hpp"
 #include "subjects.hpp"
@@ -13,9 +14,25 @@ namespace dorvan {
 
 namespace {
 
-// up: "" for pages at the top, "../" for the pages of a subject.
-std::string document(const std::string& title, const std::string& up, const std::string& crumbs,
-                     const std::string& body, const std::string& scripts) {
+// What frames every page. up: "" for pages at the top, "../" for the
+// pages of a subject; side: the subject's index beside a topic, or "".
+struct Frame {
+    std::string up;
+    std::string crumbs;
+    std::string side;
+    std::string scripts;
+    bool searchBox = true;
+};
+
+std::string document(const std::string& title, const Frame& f, const std::string& body) {
+    std::string box;
+    if (f.searchBox)
+        box = "<form class=\"caja\" role=\"search\" action=\"" + f.up +
+              "buscar.html\" method=\"get\">"
+              "<label for=\"caja\">Buscar:</label> <input type=\"search\" id=\"caja\" name=\"q\" "
+              "maxlength=\"64\"> <button type=\"submit\">Buscar</button></form>\n";
+    std::string main = "<main id=\"contenido\">\n" + body + "</main>\n";
+    if (!f.side.empty()) main = "<div class=\"marco\">\n" + f.side + main + "</div>\n";
     return "<!DOCTYPE html>\n"
            "<html lang=\"es\">\n"
            "<head>\n"
@@ -25,20 +42,26 @@ std::string document(const std::string& title, const std::string& up, const std:
            title +
            "</title>\n"
            "<link rel=\"stylesheet\" href=\"" +
-           up +
+           f.up +
            "estilo.css\">\n"
+           // In the head, so a chosen theme is there before the page is drawn.
+           "<script src=\"" +
+           f.up +
+           "dorvan.js\"></script>\n"
            "</head>\n"
            "<body>\n"
+           "<a class=\"saltar\" href=\"#contenido\">Saltar al contenido</a>\n"
            "<header>\n<nav class=\"migas\" aria-label=\"Ruta\"><a href=\"" +
-           up + "index.html\">DORVAN</a>" + crumbs + " <span class=\"sep\">|</span> <a href=\"" +
-           up +
-           "buscar.html\">Buscar</a></nav>\n</header>\n"
-           "<main>\n" +
-           body +
-           "</main>\n"
+           f.up + "index.html\">DORVAN</a>" + f.crumbs +
+           " <span class=\"sep\">|</span> <a href=\"" + f.up + "buscar.html\">Buscar</a></nav>\n" +
+           box +
+           "<button type=\"button\" id=\"tema\" aria-pressed=\"false\" hidden>Colores del "
+           "programa</button>\n"
+           "</header>\n" +
+           main +
            "<footer>\n<p>DORVAN, curso de CA-Clipper 5.2. Edición web generada a partir de "
            "las mismas fuentes que las tablas del programa.</p>\n</footer>\n" +
-           scripts + "</body>\n</html>\n";
+           f.scripts + "</body>\n</html>\n";
 }
 
 std::string title(const HelpTopic& t) {
@@ -74,31 +97,13 @@ std::string steps(const SiteSubject& s, size_t k) {
     return out + "</nav>\n";
 }
 
-// The related titles of a topic, each the first topic with that title.
-std::vector<size_t> related(const SiteSubject& s, size_t k) {
-    std::vector<size_t> out;
-    const auto& topics = s.source->topics;
-    std::stringstream parts(topics[k].ademas);
-    std::string part;
-    while (std::getline(parts, part, ',')) {
-        std::string key = titleKey(part);
-        for (size_t i = 0; i < topics.size(); ++i) {
-            if (titleKey(topics[i].titulo) == key) {
-                out.push_back(i);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string homePage(const std::vector<SiteSubject>& subjects) {
     std::string body =
         "<h1>DORVAN: curso de CA-Clipper 5.2</h1>\n"
-        "<p>Lecciones y referencia de programación en CA-Clipper 5.2, con el mismo texto y "
-        "los mismos colores que el programa.</p>\n";
+        "<p>Lecciones y referencia de programación en CA-Clipper 5.2, con el mismo texto que "
+        "el programa; sus colores, con el botón «Colores del programa».</p>\n";
     // The groups as the menus have them; the manual under its own heading.
     std::vector<std::string> groups;
     for (const auto& s : subjects)
@@ -108,7 +113,7 @@ std::string homePage(const std::vector<SiteSubject>& subjects) {
         body += "<h2>" + (g == "?" ? std::string("Manual del programa") : htmlEscape(g)) +
                 "</h2>\n" + subjectList(subjects, g);
     body += "<p><a href=\"buscar.html\">Buscar un texto en todos los temas</a></p>\n";
-    return document("DORVAN: curso de CA-Clipper 5.2", "", "", body, "");
+    return document("DORVAN: curso de CA-Clipper 5.2", Frame{}, body);
 }
 
 std::string subjectPage(const SiteSubject& s) {
@@ -121,35 +126,73 @@ std::string subjectPage(const SiteSubject& s) {
     for (size_t k = 0; k < topics.size(); ++k)
         body += "<li><a href=\"" + s.addresses[k] + ".html\">" + title(topics[k]) + "</a></li>\n";
     body += "</ol>\n<p id=\"ninguno\" hidden>Ningún tema contiene ese texto.</p>\n";
-    std::string crumbs = " &rsaquo; <span>" + htmlEscape(s.label) + "</span>";
-    return document(htmlEscape(s.label) + " - DORVAN", "../", crumbs, body,
-                    "<script src=\"../dorvan.js\"></script>\n");
+    Frame f;
+    f.up = "../";
+    f.crumbs = " &rsaquo; <span>" + htmlEscape(s.label) + "</span>";
+    return document(htmlEscape(s.label) + " - DORVAN", f, body);
 }
 
-std::string topicPage(const SiteSubject& s, size_t k) {
+namespace {
+
+// A line of an example: a code run and nothing else but blanks.
+bool isExampleLine(const std::string& cLine) {
+    bool code = false;
+    for (const auto& r : splitRuns(cLine)) {
+        if (r.code == '4')
+            code = true;
+        else if (r.text.find_first_not_of(' ') != std::string::npos)
+            return false;
+    }
+    return code;
+}
+
+}  // namespace
+
+std::string topicPage(const SiteReferences& refs, size_t si, size_t k) {
+    const SiteSubject& s = refs.subjects()[si];
     const HelpTopic& t = s.source->topics[k];
     std::string body = "<h1>" + title(t) + "</h1>\n" + steps(s, k);
-    body += "<pre class=\"texto\">";
+    body += "<div class=\"ejemplos\">\n<pre class=\"texto\">";
     auto lines = memoLines(t.texto);
+    TextLinker linker(refs, {si, k});
+    bool inExample = false;
     for (size_t i = 0; i < lines.size(); ++i) {
+        bool example = isExampleLine(lines[i]);
+        if (inExample && !example) body += "</span>";
         if (i) body += "\n";
-        std::string html = lineHtml(lines[i]);
+        // Consecutive lines of code make one example, with its copy button.
+        if (example && !inExample) body += "<span class=\"ejemplo\">";
+        inExample = example;
+        std::string html = linker.lineHtml(lines[i]);
         // Empty lines need no anchor: a search never lands on them.
         if (!html.empty())
             body += "<span class=\"l\" id=\"l" + std::to_string(i + 1) + "\">" + html + "</span>";
     }
-    body += "</pre>\n";
-    auto rel = related(s, k);
+    if (inExample) body += "</span>";
+    body += "</pre>\n</div>\n";
+    auto rel = refs.related(si, k);
     if (!rel.empty()) {
         body += "<section class=\"ademas\">\n<h2>Temas relacionados</h2>\n<ul>\n";
-        for (size_t r : rel)
-            body += "<li><a href=\"" + s.addresses[r] + ".html\">" + title(s.source->topics[r]) +
-                    "</a></li>\n";
+        for (const auto& r : rel) {
+            const auto& other = refs.subjects()[r.subject];
+            std::string label = title(other.source->topics[r.topic]);
+            if (r.subject != si) label = htmlEscape(other.label) + ": " + label;
+            body += "<li><a href=\"" + refs.href(si, r) + "\">" + label + "</a></li>\n";
+        }
         body += "</ul>\n</section>\n";
     }
     body += steps(s, k);
-    std::string crumbs = " &rsaquo; <a href=\"index.html\">" + htmlEscape(s.label) + "</a>";
-    return document(title(t) + " - " + htmlEscape(s.label) + " - DORVAN", "../", crumbs, body, "");
+    Frame f;
+    f.up = "../";
+    f.crumbs = " &rsaquo; <a href=\"index.html\">" + htmlEscape(s.label) + "</a>";
+    // Without scripts the index beside the topic is a link to the index.
+    f.side = "<nav class=\"lateral\" aria-label=\"Temas de la materia\">\n"
+             "<details id=\"lateral\" data-tema=\"" +
+             s.addresses[k] + "\">\n<summary>Temas de " + htmlEscape(s.label) +
+             "</summary>\n<ol>\n<li><a href=\"index.html\">Índice de Materias</a></li>\n</ol>\n"
+             "</details>\n</nav>\n";
+    f.scripts = "<script src=\"temas.js\"></script>\n";
+    return document(title(t) + " - " + htmlEscape(s.label) + " - DORVAN", f, body);
 }
 
 std::string searchPage() {
@@ -166,8 +209,34 @@ std::string searchPage() {
         "sin él.</p></noscript>\n"
         "<p id=\"estado\" aria-live=\"polite\"></p>\n"
         "<ol id=\"resultados\"></ol>\n";
-    return document("Buscar - DORVAN", "", "", body,
-                    "<script src=\"indice.js\"></script>\n<script src=\"dorvan.js\"></script>\n");
+    Frame f;
+    f.searchBox = false;
+    f.scripts = "<script src=\"indice.js\"></script>\n";
+    return document("Buscar - DORVAN", f, body);
+}
+
+std::string subjectTopicsScript(const SiteSubject& s) {
+    std::string out = "// The topics of " + s.table + ", for the index beside each topic.\nvar DORVAN_TEMAS = [\n";
+    const auto& topics = s.source->topics;
+    for (size_t k = 0; k < topics.size(); ++k) {
+        if (k) out += ",\n";
+        out += "[" + jsString(s.addresses[k]) + "," + jsString(cp437ToUtf8(trimmedTitle(topics[k].titulo))) +
+               "]";
+    }
+    return out + "];\n";
+}
+
+std::string movedPage(const std::string& up, const std::string& titleHtml, const std::string& href) {
+    std::string body = "<h1>" + titleHtml + "</h1>\n<p>Este tema tiene ahora otra dirección: <a id=\"destino\" href=\"" +
+                       htmlEscape(href) + "\">" + titleHtml + "</a>.</p>\n";
+    Frame f;
+    f.up = up;
+    std::string page = document(titleHtml + " - DORVAN", f, body);
+    // Without scripts the refresh sends the reader on; the script keeps the
+    // line the old link named.
+    std::string refresh = "<meta http-equiv=\"refresh\" content=\"0; url=" + htmlEscape(href) + "\">\n";
+    page.insert(page.find("<title>"), refresh);
+    return page;
 }
 
 }  // namespace dorvan

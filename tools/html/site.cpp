@@ -14,6 +14,8 @@
 #include "runtime/base/errno_text.hpp"
 #include "assets.hpp"
 #include "pages.hpp"
+#include "redirects.hpp"
+#include "references.hpp"
 #include "search_index.hpp"
 #include "subjects.hpp"
 
@@ -32,7 +34,7 @@ std::vector<SiteSubject> siteSubjects(const std::vector<HelpSource>& sources) {
         s.source = &src;
         std::vector<std::string> titles;
         for (const auto& t : src.topics) titles.push_back(t.titulo);
-        s.addresses = topicAddresses(titles);
+        s.addresses = topicAddresses(src.name, titles);
         out.push_back(std::move(s));
     };
     for (const auto& m : menuSubjects()) {
@@ -62,20 +64,30 @@ std::vector<std::string> checkTableNames(const std::vector<HelpSource>& sources)
     return problems;
 }
 
-SiteFiles buildSite(const std::vector<HelpSource>& sources) {
+SiteFiles buildSite(const std::vector<HelpSource>& sources, const std::vector<OldAddress>& old) {
     auto subjects = siteSubjects(sources);
+    SiteReferences refs(subjects);
     SiteFiles files;
     files["index.html"] = homePage(subjects);
     files["buscar.html"] = searchPage();
     files["estilo.css"] = styleSheet();
     files["dorvan.js"] = siteScript();
     files["indice.js"] = searchIndexScript(subjects);
-    for (const auto& s : subjects) {
+    for (size_t i = 0; i < subjects.size(); ++i) {
+        const auto& s = subjects[i];
         files[s.table + "/index.html"] = subjectPage(s);
+        files[s.table + "/temas.js"] = subjectTopicsScript(s);
         for (size_t k = 0; k < s.source->topics.size(); ++k)
-            files[s.table + "/" + s.addresses[k] + ".html"] = topicPage(s, k);
+            files[s.table + "/" + s.addresses[k] + ".html"] = topicPage(refs, i, k);
     }
+    addMovedPages(refs, old, files);
     return files;
+}
+
+std::vector<std::string> checkOldAddresses(const std::vector<HelpSource>& sources,
+                                           const std::vector<OldAddress>& old) {
+    auto subjects = siteSubjects(sources);
+    return checkOldAddresses(SiteReferences(subjects), old);
 }
 
 namespace {

@@ -19,6 +19,15 @@ struct SiteSubject {
     std::vector<std::string> addresses;
 };
 
+// An address a topic's page had before, and the topic it names: by table
+// and title (code page 850), so it outlives changes of the address rules.
+struct OldAddress {
+    std::string path;  // "FUNCIONS/transform-da-formato.html"
+    std::string table;
+    std::string title;
+    int line = 0;  // in data/html-addresses.tsv
+};
+
 // Relative path (with '/') to the file's bytes.
 using SiteFiles = std::map<std::string, std::string>;
 
@@ -28,8 +37,12 @@ std::vector<SiteSubject> siteSubjects(const std::vector<HelpSource>& sources);
 // "file: reason" for each table whose name cannot be a folder of the site
 // as it stands: letters, digits, '_' and '-' only.
 std::vector<std::string> checkTableNames(const std::vector<HelpSource>& sources);
-// Every page, the style sheet, the script and the search index.
-SiteFiles buildSite(const std::vector<HelpSource>& sources);
+// Every page, the style sheet, the script, the search index and, at each old
+// address no page holds now, a page that sends the reader on.
+SiteFiles buildSite(const std::vector<HelpSource>& sources, const std::vector<OldAddress>& old = {});
+// "html-addresses.tsv:line: reason" for each old address that names no topic.
+std::vector<std::string> checkOldAddresses(const std::vector<HelpSource>& sources,
+                                           const std::vector<OldAddress>& old);
 // "page: reason" for every link that leaves the site or finds no file or
 // no anchor of that name.
 std::vector<std::string> checkLinks(const SiteFiles& files);
