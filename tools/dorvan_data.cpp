@@ -12,6 +12,7 @@
 
 #include "data_source/help_source.hpp"
 #include "data_source/table_image.hpp"
+#include "html/docset.hpp"
 #include "html/redirects.hpp"
 #include "html/site.hpp"
 #include "runtime/base/errno_text.hpp"
@@ -29,7 +30,8 @@ int usage() {
     std::cerr << "usage: dorvan-data build DATADIR OUTDIR\n"
                  "       dorvan-data check DATADIR\n"
                  "       dorvan-data dump TABLE.DBF OUTFILE|-\n"
-                 "       dorvan-data html [DATADIR] SITEDIR\n";
+                 "       dorvan-data html [DATADIR] SITEDIR\n"
+                 "       dorvan-data docset [DATADIR] DIR\n";
     return 2;
 }
 
@@ -165,6 +167,21 @@ int toStandardOutput(const std::string& text) {
     return refuse(std::string("standard output: ") + errnoText(err));
 }
 
+// The same pages as a docset for offline documentation browsers.
+int docset(const std::string& dataDir, const std::string& dir) {
+    Diagnostics diag;
+    Loaded l;
+    if (!load(dataDir, l, diag)) return 1;
+    if (!diag.ok()) return report(diag);
+    if (l.help.empty()) return refuse(dataDir + ": holds no help sources (help/*.txt)");
+    auto problems = checkTableNames(l.help);
+    for (const auto& p : problems) std::cerr << p << "\n";
+    if (!problems.empty()) return 1;
+    fs::create_directories(dir);
+    writeSite(buildDocset(l.help), (fs::path(dir) / kDocsetName).string());
+    return 0;
+}
+
 int dump(const std::string& table, const std::string& outFile) {
     if (outFile != "-" && !fileTarget(outFile)) return 1;
     Table t;
@@ -203,6 +220,8 @@ int main(int argc, char** argv) {
         if (cmd == "dump" && argc == 4) return dump(argv[2], argv[3]);
         if (cmd == "html" && argc == 4) return html(argv[2], argv[3]);
         if (cmd == "html" && argc == 3) return html("data", argv[2]);
+        if (cmd == "docset" && argc == 4) return docset(argv[2], argv[3]);
+        if (cmd == "docset" && argc == 3) return docset("data", argv[2]);
     } catch (const TableError& e) {
         return refuse(tableErrorText(e));
     } catch (const std::exception& e) {
