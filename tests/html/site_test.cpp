@@ -12,7 +12,11 @@
 #include <sstream>
 
 #include "html/addresses.hpp"
+#include "html/docset.hpp"
+#include "html/redirects.hpp"
+#include "html/references.hpp"
 #include "html/search_index.hpp"
+#include "html/text_links.hpp"
 #include "html/subjects.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "shell/mainmenu.hpp"
@@ -83,6 +87,24 @@ TEST(Addresses, FromTitles) {
         {"@", "tema"},
     };
     for (auto [title, slug] : cases) EXPECT_EQ(titleSlug(title), slug) << title;
+}
+
+TEST(Addresses, EntriesByTheirNames) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"FUNCIONS", "TRANSFORM() Da formato a un valor con una plantilla", "transform"},
+        {"FUNCIONS", "DBEDIT()", "dbedit"},
+        {"FUNCIONS", "C\xA2mo leer esta referencia", "como-leer-esta-referencia"},
+        {"COMANDOS", "SET RELATION", "set-relation"},
+        {"COMANDOS", "@...SAY", "arroba-say"},
+        {"COMANDOS", "?", "interrogacion"},
+        {"COMANDOS", "??", "interrogacion-interrogacion"},
+        {"COMANDOS", "FOR...NEXT", "for-next"},
+        {"COMANDOS", "#command", "command"},
+        // Lessons keep their titles' addresses, "()" or not.
+        {"HELPCLIP", "DBEDIT() en una lecci\xA2n", "dbedit-en-una-leccion"},
+        {"HELPCLIP", "?", "tema"},
+    };
+    for (auto [table, title, slug] : cases) EXPECT_EQ(entrySlug(table, title), slug) << title;
 }
 
 TEST(Addresses, CollisionsTakeSuffixesInRecordOrder) {
@@ -248,7 +270,9 @@ TEST(Site, WrittenWholeTheSameBytesEachTime) {
     for (const auto& e : fs::recursive_directory_iterator(site))
         if (e.is_regular_file()) first[fs::relative(e.path(), site).string()] = bytesOf(e.path());
     EXPECT_TRUE(first.count(kSiteMarker));
-    EXPECT_EQ(first.size(), buildSite(load(kFixture)).size() + 1);
+    Diagnostics d;
+    EXPECT_EQ(first.size(),
+              buildSite(load(kFixture), readOldAddresses(kFixture + "/html-addresses.tsv", d)).size() + 1);
     // A page left by an older build goes; everything else comes back the same.
     put(fs::path(site) / "HELPCLIP/viejo.html", "old");
     ASSERT_EQ(runTool("html " + kFixture + " " + site, err), 0) << err;
@@ -268,6 +292,144 @@ TEST(Site, AFolderHoldingOtherFilesIsLeftAlone) {
     EXPECT_NE(err.find("holds other files"), std::string::npos) << err;
     EXPECT_EQ(bytesOf(fs::path(out.path) / "mine.txt"), "keep");
     EXPECT_FALSE(fs::exists(fs::path(out.path) / "index.html"));
+}
+
+// The names a run mentions: [text, target title] for each, in order.
+std::vector<std::pair<std::string, std::string>> mentioned(const SiteReferences& refs,
+                                                           const std::string& utf8, bool coloured) {
+    std::string text = CP850(utf8);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& m : findMentions(refs, text, coloured)) {
+        const auto& topic = refs.subjects()[m.target.subject].source->topics[m.target.topic];
+        out.emplace_back(text.substr(m.begin, m.end - m.begin), cp850ToUtf8(topic.titulo));
+    }
+    return out;
+}
+
+TEST(Links, MentionsAndNearMisses) {
+    auto sources = load(kFixture);
+    auto subjects = siteSubjects(sources);
+    SiteReferences refs(subjects);
+    using M = std::vector<std::pair<std::string, std::string>>;
+    const std::string dbedit = "DBEDIT() Examina registros en una ventana";
+    const std::string upper = "UPPER() Convierte a may\u00fasculas";
+    const std::tuple<const char*, bool, M> cases[] = {
+        {"DBEDIT() examina", false, {{"DBEDIT", dbedit}}},
+        {"dbedit(x) y Upper(c)", false, {{"dbedit", dbedit}, {"Upper", upper}}},
+        {"DBEDIT () con un blanco", false, {}},
+        {"MIDBEDIT() y DBEDITX()", false, {}},
+        {"o:Eval() es un m\u00e9todo", true, {}},
+        {"USE en prosa", false, {}},
+        {" USE clientes", true, {{"USE", "USE"}}},
+        {" Use := 1", true, {}},
+        {" SET", true, {}},
+        {" SET EXCLUSIVE OFF", true, {{"SET EXCLUSIVE", "SET EXCLUSIVE"}}},
+        {" SET  EXCLUSIVE ON", true, {{"SET  EXCLUSIVE", "SET EXCLUSIVE"}}},
+        {" ? \"USE y DBEDIT() en una cadena\" + 'USE'", true, {{"?", "?"}}},
+        {" \"sin cerrar USE", true, {}},
+        {" REUSE y USED() no", true, {}},
+        {" USE.", true, {{"USE", "USE"}}},
+    };
+    for (const auto& [text, coloured, expected] : cases) EXPECT_EQ(mentioned(refs, text, coloured), expected) << text;
+}
+
+TEST(Links, OncePerParagraphNeverOnTheEntrysOwnPage) {
+    SiteFiles site = buildSite(load(kFixture));
+    auto count = [](const std::string& page, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++n;
+        return n;
+    };
+    const std::string& lesson = site["HELPCLIP/enlaces.html"];
+    auto textOf = [](const std::string& page) {
+        size_t pre = page.find("<pre");
+        return page.substr(pre, page.find("</pre>") - pre);
+    };
+    std::string text = textOf(lesson);
+    // Two paragraphs name DBEDIT(), one of them twice.
+    EXPECT_EQ(count(text, "<a href=\"../FUNCIONS/dbedit.html\">DBEDIT</a>"), 2u);
+    EXPECT_EQ(count(text, "<a href=\"../COMANDOS/use.html\">USE</a>"), 2u);
+    EXPECT_EQ(count(text, "<a href=\"../FUNCIONS/upper.html\">Upper</a>"), 1u);
+    EXPECT_EQ(count(text, "<a "), 6u);
+    const std::string& entry = site["FUNCIONS/dbedit.html"];
+    text = textOf(entry);
+    EXPECT_EQ(count(text, "dbedit.html"), 0u);
+    EXPECT_EQ(count(text, "<a href=\"upper.html\">UPPER</a>"), 1u);
+}
+
+TEST(Links, RelatedTopicsAcrossSubjects) {
+    SiteFiles site = buildSite(load(kFixture));
+    const std::string& lesson = site["HELPCLIP/enlaces.html"];
+    for (const char* li : {"<li><a href=\"../FUNCIONS/dbedit.html\">Funciones: DBEDIT() Examina registros en una "
+                           "ventana</a></li>",
+                           "<li><a href=\"../COMANDOS/use.html\">Comandos: USE</a></li>",
+                           "<li><a href=\"introduccion.html\">Introducción</a></li>"})
+        EXPECT_NE(lesson.find(li), std::string::npos) << li;
+    EXPECT_TRUE(checkLinks(site).empty());
+}
+
+TEST(Redirects, OldAddressesSendTheReaderOn) {
+    auto sources = load(kFixture);
+    Diagnostics d;
+    auto old = readOldAddresses(kFixture + "/html-addresses.tsv", d);
+    ASSERT_TRUE(d.ok());
+    ASSERT_EQ(old.size(), 3u);
+    EXPECT_TRUE(checkOldAddresses(sources, old).empty());
+    SiteFiles site = buildSite(sources, old);
+    EXPECT_TRUE(checkLinks(site).empty());
+    const std::string& moved = site["FUNCIONS/dbedit-examina-registros-en-una-ventana.html"];
+    EXPECT_NE(moved.find("<meta http-equiv=\"refresh\" content=\"0; url=../FUNCIONS/dbedit.html\">"),
+              std::string::npos);
+    EXPECT_NE(moved.find("<a id=\"destino\" href=\"../FUNCIONS/dbedit.html\">"), std::string::npos);
+    EXPECT_NE(site["COMANDOS/tema.html"].find("url=../COMANDOS/interrogacion.html"), std::string::npos);
+    // An address that is still a topic's own keeps its page.
+    EXPECT_EQ(site["HELPCLIP/introduccion.html"], buildSite(sources)["HELPCLIP/introduccion.html"]);
+}
+
+TEST(Redirects, RowsThatNameNothingAreRefused) {
+    TempDir dir;
+    put(fs::path(dir.path) / "a.tsv",
+        "# comment\nCOMANDOS/use-viejo.html\tCOMANDOS\tUSE\nCOMANDOS/x.html\tCOMANDOS\tRENOMBRADO\n"
+        "../x.html\tCOMANDOS\tUSE\nCOMANDOS/a b.html\tCOMANDOS\tUSE\nsolo dos\tcampos\n");
+    Diagnostics d;
+    auto old = readOldAddresses(dir.path + "/a.tsv", d);
+    EXPECT_EQ(d.errors, (std::vector<std::string>{dir.path + "/a.tsv:6: three fields separated by tabs: "
+                                                              "address, table, title"}));
+    EXPECT_EQ(checkOldAddresses(load(kFixture), old),
+              (std::vector<std::string>{
+                  "html-addresses.tsv:3: no topic of COMANDOS is titled \"RENOMBRADO\": if it was renamed, "
+                  "write its new title here",
+                  "html-addresses.tsv:4: \"../x.html\" is no address of a topic's page",
+                  "html-addresses.tsv:5: \"COMANDOS/a b.html\" is no address of a topic's page"}));
+}
+
+TEST(Docset, EntriesByKind) {
+    TempDir dir;
+    put(fs::path(dir.path) / "help/FUNCIONS.txt",
+        "@topic C\xC3\xB3mo leer esta referencia\nx\n@topic DBEDIT() Examina\nx\n");
+    put(fs::path(dir.path) / "help/COMANDOS.txt", "@topic SET RELATION\nx\n@topic @...SAY\nx\n");
+    put(fs::path(dir.path) / "help/ERROR.txt",
+        "@topic Errores con arrays\nx\n@topic Mensajes del compilador\nx\n@topic Ejercicios de la "
+        "lecci\xC3\xB3n\nx\n");
+    put(fs::path(dir.path) / "help/HELPCLIP.txt", "@topic Ejercicios de la lecci\xC3\xB3n\nx\n@topic Uno\nx\n");
+    auto sources = load(dir.path);
+    std::vector<DocsetEntry> expected{
+        {"Ejercicios de la lección (Programación Estructurada)", "Guide", "HELPCLIP/ejercicios-de-la-leccion.html"},
+        {"Uno", "Guide", "HELPCLIP/uno.html"},
+        {"Errores con arrays", "Error", "ERROR/errores-con-arrays.html"},
+        {"Mensajes del compilador", "Error", "ERROR/mensajes-del-compilador.html"},
+        {"Ejercicios de la lección (La clase Error)", "Guide", "ERROR/ejercicios-de-la-leccion.html"},
+        {"SET RELATION", "Command", "COMANDOS/set-relation.html"},
+        {"@...SAY", "Command", "COMANDOS/arroba-say.html"},
+        {"Cómo leer esta referencia", "Guide", "FUNCIONS/como-leer-esta-referencia.html"},
+        {"DBEDIT()", "Function", "FUNCIONS/dbedit.html"},
+    };
+    EXPECT_EQ(docsetEntries(siteSubjects(sources)), expected);
+    SiteFiles docset = buildDocset(sources);
+    // Every entry's page is in the docset; the index is an SQLite file.
+    for (const auto& e : expected) EXPECT_TRUE(docset.count("Contents/Resources/Documents/" + e.path)) << e.path;
+    EXPECT_EQ(docset["Contents/Resources/docSet.dsidx"].substr(0, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_NE(docset["Contents/Info.plist"].find("<key>isDashDocset</key><true/>"), std::string::npos);
 }
 
 }  // namespace

@@ -68,14 +68,16 @@ std::string runRules(const std::string& scope, const RunColours (&theme)[N]) {
         css += " }\n";
     }
     // After the runs, so the found line's bar covers them.
-    css += scope + "pre.texto .l:target, " + scope +
-           "pre.texto .l:target span { color: var(--marca-texto); background-color: var(--marca); }\n";
+    css +=
+        scope + "pre.texto .l:target, " + scope +
+        "pre.texto .l:target span { color: var(--marca-texto); background-color: var(--marca); }\n";
     return css;
 }
 
 // The VGA theme: the program's own colours, as the viewer draws them.
 std::string vgaRules(const std::string& scope) {
-    std::string css = scope + "pre.texto { " + colours(runColour('\0')) + " border-color: #AAAAAA; }\n";
+    std::string css =
+        scope + "pre.texto { " + colours(runColour('\0')) + " border-color: #AAAAAA; }\n";
     for (char c = '1'; c <= '9'; ++c)
         css += scope + "pre.texto ." + runClass(c) + " { " + colours(runColour(c)) + " }\n";
     css += scope + "pre.texto .l:target, " + scope + "pre.texto .l:target span { " +
@@ -94,7 +96,8 @@ std::string styleSheet() {
         ":root { color-scheme: light; --fondo: #FFFFFF; --texto: #1C1C1C; --tenue: #595959;\n"
         "  --enlace: #0A4F9E; --borde: #C8C8C8; --marca: #FFE680; --marca-texto: #1C1C1C; }\n"
         "@media (prefers-color-scheme: dark) {\n"
-        "  :root:not([data-tema=\"vga\"]) { color-scheme: dark; --fondo: #16181C; --texto: #E8E8E8;\n"
+        "  :root:not([data-tema=\"vga\"]) { color-scheme: dark; --fondo: #16181C; --texto: "
+        "#E8E8E8;\n"
         "    --tenue: #A8A8A8; --enlace: #8CB8FF; --borde: #4A4F57; --marca: #5A4A00;\n"
         "    --marca-texto: #FFFFFF; }\n"
         "}\n"
@@ -121,7 +124,8 @@ std::string styleSheet() {
         ".nada, .cuenta { color: var(--tenue); }\n"
         "/* The subject's index beside the topic on a wide screen, above it and\n"
         "   folded on a narrow one. */\n"
-        ".lateral ol { margin: 0.25rem 0; padding-left: 1.5rem; max-height: 70vh; overflow-y: auto; }\n"
+        ".lateral ol { margin: 0.25rem 0; padding-left: 1.5rem; max-height: 70vh; overflow-y: "
+        "auto; }\n"
         ".lateral a[aria-current] { font-weight: bold; }\n"
         "@media (min-width: 72rem) {\n"
         "  body { max-width: 80rem; }\n"
@@ -132,7 +136,8 @@ std::string styleSheet() {
         ".copiar { position: absolute; right: 0.5rem; margin-top: 0.5rem; font-size: 0.85rem; }\n"
         "/* 64 columns never wrap: on a narrow screen the text scrolls sideways. */\n"
         "pre.texto { white-space: pre; overflow-x: auto; max-width: 100%; box-sizing: border-box;\n"
-        "  margin: 0.5rem 0; padding: 0.5rem 1ch; line-height: 1.25; border: 1px solid var(--borde);\n"
+        "  margin: 0.5rem 0; padding: 0.5rem 1ch; line-height: 1.25; border: 1px solid "
+        "var(--borde);\n"
         "  font-family: " +
         mono +
         ";\n  font-size: 1rem; }\n"
@@ -145,8 +150,8 @@ std::string styleSheet() {
         "; }\n"
         "#resultados li { margin-bottom: 0.5rem; }\n";
     css += runRules("", kLight);
-    css += "@media (prefers-color-scheme: dark) {\n" + runRules(":root:not([data-tema=\"vga\"]) ", kDark) +
-           "}\n";
+    css += "@media (prefers-color-scheme: dark) {\n" +
+           runRules(":root:not([data-tema=\"vga\"]) ", kDark) + "}\n";
     css += vgaRules("html[data-tema=\"vga\"] ");
     css +=
         "@media print {\n"
@@ -154,7 +159,8 @@ std::string styleSheet() {
         "  body { max-width: none; padding: 0; }\n"
         "  .marco { display: block; }\n"
         "  a { color: #000000; text-decoration: none; }\n"
-        "  pre.texto, html[data-tema=\"vga\"] pre.texto { white-space: pre-wrap; overflow: visible;\n"
+        "  pre.texto, html[data-tema=\"vga\"] pre.texto { white-space: pre-wrap; overflow: "
+        "visible;\n"
         "    color: #000000;"
         "    background: #FFFFFF; border: 1px solid #000000; }\n"
         "  pre.texto span { print-color-adjust: exact; -webkit-print-color-adjust: exact; }\n"

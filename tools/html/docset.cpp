@@ -44,7 +44,8 @@ std::vector<DocsetEntry> docsetEntries(const std::vector<SiteSubject>& subjects)
     std::map<std::string, int> guideTitles;
     for (const auto& s : subjects)
         for (const auto& t : s.source->topics)
-            if (entryName(t.titulo, refKindOf(s.table)).empty() && !isErrorCatalogue(s.table, t.titulo))
+            if (entryName(t.titulo, refKindOf(s.table)).empty() &&
+                !isErrorCatalogue(s.table, t.titulo))
                 ++guideTitles[titleKey(std::string_view(t.titulo))];
     for (const auto& s : subjects) {
         RefKind kind = refKindOf(s.table);
@@ -74,14 +75,16 @@ std::vector<DocsetEntry> docsetEntries(const std::vector<SiteSubject>& subjects)
 
 std::string docsetIndex(const std::vector<DocsetEntry>& entries) {
     Db d;
-    if (sqlite3_open(":memory:", &d.db) != SQLITE_OK) throw std::runtime_error("docset index: no memory");
+    if (sqlite3_open(":memory:", &d.db) != SQLITE_OK)
+        throw std::runtime_error("docset index: no memory");
     d.exec(
         "CREATE TABLE searchIndex(id INTEGER PRIMARY KEY, name TEXT, type TEXT, path TEXT);"
         "CREATE UNIQUE INDEX anchor ON searchIndex (name, type, path);"
         "BEGIN;");
     sqlite3_stmt* raw = nullptr;
-    d.check(sqlite3_prepare_v2(d.db, "INSERT OR IGNORE INTO searchIndex(name, type, path) VALUES (?, ?, ?)",
-                               -1, &raw, nullptr));
+    d.check(sqlite3_prepare_v2(
+        d.db, "INSERT OR IGNORE INTO searchIndex(name, type, path) VALUES (?, ?, ?)", -1, &raw,
+        nullptr));
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(raw, sqlite3_finalize);
     for (const auto& e : entries) {
         sqlite3_reset(insert.get());
@@ -101,7 +104,8 @@ std::string docsetIndex(const std::vector<DocsetEntry>& entries) {
 
 SiteFiles buildDocset(const std::vector<HelpSource>& sources) {
     SiteFiles files;
-    for (auto& [path, bytes] : buildSite(sources)) files["Contents/Resources/Documents/" + path] = bytes;
+    for (auto& [path, bytes] : buildSite(sources))
+        files["Contents/Resources/Documents/" + path] = bytes;
     files["Contents/Resources/docSet.dsidx"] = docsetIndex(docsetEntries(siteSubjects(sources)));
     files["Contents/Info.plist"] =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "markup.hpp"
-#include "search_index.hpp"
-#include "text_links.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/tables/tables.hpp"
+#include "search_index.hpp"
 #include "subjects.hpp"
+#include "text_links.hpp"
 #include "topic_lines.hpp"
 
 namespace dorvan {
@@ -186,11 +186,12 @@ std::string topicPage(const SiteReferences& refs, size_t si, size_t k) {
     f.up = "../";
     f.crumbs = " &rsaquo; <a href=\"index.html\">" + htmlEscape(s.label) + "</a>";
     // Without scripts the index beside the topic is a link to the index.
-    f.side = "<nav class=\"lateral\" aria-label=\"Temas de la materia\">\n"
-             "<details id=\"lateral\" data-tema=\"" +
-             s.addresses[k] + "\">\n<summary>Temas de " + htmlEscape(s.label) +
-             "</summary>\n<ol>\n<li><a href=\"index.html\">Índice de Materias</a></li>\n</ol>\n"
-             "</details>\n</nav>\n";
+    f.side =
+        "<nav class=\"lateral\" aria-label=\"Temas de la materia\">\n"
+        "<details id=\"lateral\" data-tema=\"" +
+        s.addresses[k] + "\">\n<summary>Temas de " + htmlEscape(s.label) +
+        "</summary>\n<ol>\n<li><a href=\"index.html\">Índice de Materias</a></li>\n</ol>\n"
+        "</details>\n</nav>\n";
     f.scripts = "<script src=\"temas.js\"></script>\n";
     return document(title(t) + " - " + htmlEscape(s.label) + " - DORVAN", f, body);
 }
@@ -216,25 +217,29 @@ std::string searchPage() {
 }
 
 std::string subjectTopicsScript(const SiteSubject& s) {
-    std::string out = "// The topics of " + s.table + ", for the index beside each topic.\nvar DORVAN_TEMAS = [\n";
+    std::string out = "// The topics of " + s.table +
+                      ", for the index beside each topic.\nvar DORVAN_TEMAS = [\n";
     const auto& topics = s.source->topics;
     for (size_t k = 0; k < topics.size(); ++k) {
         if (k) out += ",\n";
-        out += "[" + jsString(s.addresses[k]) + "," + jsString(cp437ToUtf8(trimmedTitle(topics[k].titulo))) +
-               "]";
+        out += "[" + jsString(s.addresses[k]) + "," +
+               jsString(cp437ToUtf8(trimmedTitle(topics[k].titulo))) + "]";
     }
     return out + "];\n";
 }
 
-std::string movedPage(const std::string& up, const std::string& titleHtml, const std::string& href) {
-    std::string body = "<h1>" + titleHtml + "</h1>\n<p>Este tema tiene ahora otra dirección: <a id=\"destino\" href=\"" +
+std::string movedPage(const std::string& up, const std::string& titleHtml,
+                      const std::string& href) {
+    std::string body = "<h1>" + titleHtml +
+                       "</h1>\n<p>Este tema tiene ahora otra dirección: <a id=\"destino\" href=\"" +
                        htmlEscape(href) + "\">" + titleHtml + "</a>.</p>\n";
     Frame f;
     f.up = up;
     std::string page = document(titleHtml + " - DORVAN", f, body);
     // Without scripts the refresh sends the reader on; the script keeps the
     // line the old link named.
-    std::string refresh = "<meta http-equiv=\"refresh\" content=\"0; url=" + htmlEscape(href) + "\">\n";
+    std::string refresh =
+        "<meta http-equiv=\"refresh\" content=\"0; url=" + htmlEscape(href) + "\">\n";
     page.insert(page.find("<title>"), refresh);
     return page;
 }

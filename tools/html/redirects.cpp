@@ -74,7 +74,8 @@ std::vector<std::string> checkOldAddresses(const SiteReferences& refs,
     return problems;
 }
 
-void addMovedPages(const SiteReferences& refs, const std::vector<OldAddress>& old, SiteFiles& files) {
+void addMovedPages(const SiteReferences& refs, const std::vector<OldAddress>& old,
+                   SiteFiles& files) {
     for (const auto& o : old) {
         if (files.count(o.path)) continue;  // a page still lives there
         auto to = refs.find(o.table, o.title);

@@ -19,6 +19,7 @@ std::vector<OldAddress> readOldAddresses(const std::string& path, Diagnostics& d
 std::vector<std::string> checkOldAddresses(const SiteReferences& refs,
                                            const std::vector<OldAddress>& old);
 // The pages left at the old addresses that no page holds now.
-void addMovedPages(const SiteReferences& refs, const std::vector<OldAddress>& old, SiteFiles& files);
+void addMovedPages(const SiteReferences& refs, const std::vector<OldAddress>& old,
+                   SiteFiles& files);
 
 }  // namespace dorvan

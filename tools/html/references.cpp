@@ -17,7 +17,8 @@ std::optional<TopicRef> SiteReferences::refOf(const ReferenceIndex::Entry* e) co
     return refs_[e->id];
 }
 
-std::optional<TopicRef> SiteReferences::find(std::string_view table, std::string_view wanted) const {
+std::optional<TopicRef> SiteReferences::find(std::string_view table,
+                                             std::string_view wanted) const {
     return refOf(index_.find(table, wanted));
 }
 

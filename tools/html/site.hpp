@@ -39,7 +39,8 @@ std::vector<SiteSubject> siteSubjects(const std::vector<HelpSource>& sources);
 std::vector<std::string> checkTableNames(const std::vector<HelpSource>& sources);
 // Every page, the style sheet, the script, the search index and, at each old
 // address no page holds now, a page that sends the reader on.
-SiteFiles buildSite(const std::vector<HelpSource>& sources, const std::vector<OldAddress>& old = {});
+SiteFiles buildSite(const std::vector<HelpSource>& sources,
+                    const std::vector<OldAddress>& old = {});
 // "html-addresses.tsv:line: reason" for each old address that names no topic.
 std::vector<std::string> checkOldAddresses(const std::vector<HelpSource>& sources,
                                            const std::vector<OldAddress>& old);

@@ -7,8 +7,8 @@ namespace dorvan {
 namespace {
 
 bool isWordByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c >= 128;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c >= 128;
 }
 
 // The bytes a command's words are made of: "#command", "@...SAY", "??".
@@ -78,7 +78,8 @@ std::vector<Mention> findMentions(const SiteReferences& refs, const std::string&
         while (words.size() < kMaxCommandWords && words.back().end == words.back().next) {
             size_t blank = k;
             while (blank < t.size() && t[blank] == ' ') ++blank;
-            if (blank == k || blank >= t.size() || !isTokenByte(static_cast<unsigned char>(t[blank])))
+            if (blank == k || blank >= t.size() ||
+                !isTokenByte(static_cast<unsigned char>(t[blank])))
                 break;
             Token w = tokenAt(t, blank);
             if (!inCapitals(std::string_view(t.data() + w.begin, w.end - w.begin))) break;

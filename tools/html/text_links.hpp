@@ -21,7 +21,8 @@ struct Mention {
 
 // The names a run's bytes (code page 850) mention, left to right, longest
 // command first; `coloured` for a colour run.
-std::vector<Mention> findMentions(const SiteReferences& refs, const std::string& text, bool coloured);
+std::vector<Mention> findMentions(const SiteReferences& refs, const std::string& text,
+                                  bool coloured);
 
 class TextLinker {
 public:
