@@ -79,10 +79,12 @@ std::string subjectList(const std::vector<SiteSubject>& subjects, const std::str
     return out + "</ul>\n";
 }
 
-// Previous, index and next links of topic k.
-std::string steps(const SiteSubject& s, size_t k) {
+// Previous, index and next links of topic k; above and below the text,
+// each with its own name, as two landmarks need.
+std::string steps(const SiteSubject& s, size_t k, const char* where) {
     const auto& topics = s.source->topics;
-    std::string out = "<nav class=\"pasos\" aria-label=\"Temas\">";
+    std::string out = "<nav class=\"pasos\" aria-label=\"Temas anterior y siguiente, " +
+                      std::string(where) + "\">";
     if (k > 0)
         out += "<a rel=\"prev\" href=\"" + s.addresses[k - 1] + ".html\">&laquo; " +
                title(topics[k - 1]) + "</a>";
@@ -151,7 +153,7 @@ bool isExampleLine(const std::string& cLine) {
 std::string topicPage(const SiteReferences& refs, size_t si, size_t k) {
     const SiteSubject& s = refs.subjects()[si];
     const HelpTopic& t = s.source->topics[k];
-    std::string body = "<h1>" + title(t) + "</h1>\n" + steps(s, k);
+    std::string body = "<h1>" + title(t) + "</h1>\n" + steps(s, k, "arriba");
     body += "<div class=\"ejemplos\">\n<pre class=\"texto\">";
     auto lines = memoLines(t.texto);
     TextLinker linker(refs, {si, k});
@@ -181,7 +183,7 @@ std::string topicPage(const SiteReferences& refs, size_t si, size_t k) {
         }
         body += "</ul>\n</section>\n";
     }
-    body += steps(s, k);
+    body += steps(s, k, "abajo");
     Frame f;
     f.up = "../";
     f.crumbs = " &rsaquo; <a href=\"index.html\">" + htmlEscape(s.label) + "</a>";
