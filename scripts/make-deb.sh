@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a clean copy of the tracked files (no build
-# folders, nothing untracked) and checks it with lintian.
-# usage: make-deb.sh OUTDIR   -> OUTDIR/dorvan_<version>_<arch>.deb
+# Builds the Debian packages from a clean copy of the tracked files (no build
+# folders, nothing untracked) and checks them with lintian: dorvan, the
+# program for any terminal, and dorvan-window, the window module.
+# usage: make-deb.sh OUTDIR   -> OUTDIR/dorvan{,-window}_<version>_<arch>.deb
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1"
@@ -22,7 +23,9 @@ if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=${JOBS:-$(nproc)}" \
     echo "make-deb: dpkg-buildpackage failed" >&2
     exit 1
 fi
-deb="dorvan_${version}_${arch}.deb"
-cp "$work/$deb" "$out/$deb"
-lintian --fail-on error "$out/$deb"
-echo "$out/$deb"
+for p in dorvan dorvan-window; do
+    deb="${p}_${version}_${arch}.deb"
+    cp "$work/$deb" "$out/$deb"
+    lintian --fail-on error,warning "$out/$deb"
+    echo "$out/$deb"
+done

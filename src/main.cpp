@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Display> display =
         openDisplay(kind, error);
     if (!display) {
-        std::fprintf(stderr, "dorvan: %s\n", error.c_str());
+        printError(error);
         return 1;
     }
     Console& con = Console::get();

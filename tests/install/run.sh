@@ -174,24 +174,63 @@ man)
     [ -f "$root/share/man/man1/dorvan.1" ] || fail "manual page not installed"
     [ -f "$root/share/doc/dorvan/README.md" ] && [ -f "$root/share/doc/dorvan/LICENSE" ] || fail "documents not installed"
     grep -q "^Exec=dorvan$" "$root/share/applications/dorvan.desktop" || fail "no desktop entry"
+    icon=$(sed -n 's/^Icon=//p' "$root/share/applications/dorvan.desktop")
+    [ -f "$root/share/icons/hicolor/48x48/apps/$icon.png" ] && [ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+        fail "the desktop entry's icon '$icon' is not in the hicolor theme"
     ;;
 package)
     JOBS=4 bash "$src/scripts/make-deb.sh" "$work/out" > "$work/log" 2>&1 || fail "make-deb: $(tail -20 "$work/log")"
-    deb="$work/out/dorvan_${version}_$(dpkg --print-architecture).deb"
-    [ -f "$deb" ] || fail "no $deb: $(tail -5 "$work/log")"
+    arch=$(dpkg --print-architecture)
+    deb="$work/out/dorvan_${version}_$arch.deb"
+    win="$work/out/dorvan-window_${version}_$arch.deb"
+    [ -f "$deb" ] && [ -f "$win" ] || fail "not both packages: $(ls "$work/out")"
+    # Each package's files: the program, tables and manual; the window
+    # module, desktop entry and icon.
     dpkg-deb -c "$deb" | awk '{ print $6 }' > "$work/list"
+    dpkg-deb -c "$win" | awk '{ print $6 }' > "$work/winlist"
     for f in ./usr/bin/dorvan ./usr/share/dorvan/HELPCLIP.DBF ./usr/share/dorvan/HELPCLIP.DBT \
         ./usr/share/dorvan/TECLAS.DBF ./usr/share/dorvan/TECLAS.NTX ./usr/share/man/man1/dorvan.1.gz \
-        ./usr/share/doc/dorvan/copyright ./usr/share/applications/dorvan.desktop; do
-        grep -qxF "$f" "$work/list" || fail "package lacks $f"
+        ./usr/share/doc/dorvan/copyright; do
+        grep -qxF "$f" "$work/list" || fail "dorvan lacks $f"
     done
-    grep -q '^\./usr/lib/.*dorvan/dorvan-window\.so$' "$work/list" || fail "package lacks the window module"
-    grep -q "^Depends:.*libsdl2" <(dpkg-deb -f "$deb") || fail "the window module's libraries not in Depends"
-    grep -q "^Depends:.*libc6" <(dpkg-deb -f "$deb") || fail "no computed dependencies: $(dpkg-deb -f "$deb" Depends)"
-    lintian --fail-on error "$deb" > "$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
+    for f in ./usr/share/applications/dorvan.desktop ./usr/share/doc/dorvan-window/copyright \
+        ./usr/share/icons/hicolor/scalable/apps/dorvan.svg; do
+        grep -qxF "$f" "$work/winlist" || fail "dorvan-window lacks $f"
+    done
+    for size in 16 32 48 64 128 256; do
+        grep -qxF "./usr/share/icons/hicolor/${size}x$size/apps/dorvan.png" "$work/winlist" ||
+            fail "no icon of $size pixels"
+    done
+    grep -q '^\./usr/lib/.*dorvan/dorvan-window\.so$' "$work/winlist" || fail "dorvan-window lacks the module"
+    grep -q 'dorvan-window\.so$\|/applications/\|/icons/' "$work/list" && fail "dorvan holds the window's files"
+    # The program's dependencies: computed, the C++ runtime shared, and
+    # nothing graphical or of sound; the window's: SDL, console-data and
+    # the program of the same version.
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for d in libc6 libstdc++6 libgcc-s1; do
+        tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$d" ||
+            fail "dorvan does not depend on $d: $depends"
+    done
+    grep -qiE 'sdl|libx|xcb|wayland|pulse|asound|sndio|jack|gl|drm|console-data' <<<"$depends" &&
+        fail "dorvan depends on graphics or sound: $depends"
+    for p in $(dpkg-deb -f "$deb" Recommends Suggests | sed 's/^[A-Za-z]*: //; s/,/ /g; s/([^)]*)//g'); do
+        case $p in ncurses-term | dorvan-window) ;; *) fail "dorvan recommends or suggests $p" ;; esac
+    done
+    windepends=$(dpkg-deb -f "$win" Depends)
+    for d in libsdl2 console-data "dorvan (= $version)"; do
+        grep -qF "$d" <<<"$windepends" || fail "dorvan-window does not depend on $d: $windepends"
+    done
+    grep -q '^Icon=dorvan$' <(dpkg-deb --fsys-tarfile "$win" | tar -xOf - ./usr/share/applications/dorvan.desktop) ||
+        fail "the desktop entry names no icon"
+    for p in "$deb" "$win"; do
+        lintian --fail-on error,warning "$p" > "$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
+    done
+    # The program alone: it runs, and asked for the window names the package.
     mkdir -p "$work/x" "$work/elsewhere" "$work/home"
     dpkg-deb -x "$deb" "$work/x"
     [ "$("$work/x/usr/bin/dorvan" --version < /dev/null)" = "dorvan $version" ] || fail "packaged --version"
+    DISPLAY=:0 "$work/x/usr/bin/dorvan" --ventana < /dev/null > /dev/null 2> "$work/err"; rc=$?
+    [ $rc = 1 ] && grep -qF "dorvan-window" "$work/err" || fail "--ventana without the module: exit $rc, '$(cat "$work/err")'"
     start "$work/elsewhere" "'$work/x/usr/bin/dorvan'"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
     keys M-l 1

@@ -28,16 +28,22 @@ std::string windowModulePath() {
 std::unique_ptr<Display> openDisplay(DisplayKind kind, std::string& error) {
     if (kind != DisplayKind::Window) return makeTerminalDisplay(error);
     const std::string path = windowModulePath();
+    // A terminal-only install: the window is a package of its own.
+    if (::access(path.c_str(), F_OK) != 0) {
+        error = "la ventana no está instalada (falta " + path +
+                "); está en el paquete dorvan-window";
+        return nullptr;
+    }
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = ::dlerror();
-        error = "the window display cannot be loaded: " + std::string(why ? why : path);
+        error = "no se puede cargar la ventana: " + std::string(why ? why : path);
         return nullptr;
     }
     using Open = Display* (*)(std::string*);
     auto open = reinterpret_cast<Open>(::dlsym(module, "dorvan_open_window"));
     if (!open) {
-        error = "the window display cannot be loaded: " + path + " has no entry";
+        error = "no se puede cargar la ventana: " + path + " no tiene su punto de entrada";
         return nullptr;
     }
     // The module stays loaded: the display's code lives there until the end.
