@@ -268,61 +268,120 @@ TEST(Lessons, EachLessonHasItsTopics) {
     for (const auto& [table, n] : least) EXPECT_GE(titles(table).size(), n) << table;
 }
 
-// Every lesson ends with a topic of exercises and, after it, one
-// solution topic per exercise, each linked from the exercises.
-TEST(Lessons, EveryLessonEndsWithExercisesAndTheirSolutions) {
-    const std::string exercisesTitle = "Ejercicios de la lección";
+// Exercise topics are "Ejercicios de la lección" or "Ejercicios: <tema>";
+// each is followed by one solution topic per exercise, linked both ways.
+bool isExercises(const std::string& title) {
+    return title == "Ejercicios de la lección" || title.rfind("Ejercicios: ", 0) == 0;
+}
+
+// What is wrong with the exercises of one subject. `spaced`: the subject has
+// no chapters, so exercises come after every group of lessons: the first
+// within the first 20 topics, each within 15 topics of the one before.
+std::vector<std::string> exerciseProblems(const std::vector<SourceTopic>& all, bool spaced) {
     const std::regex exerciseHead(R"(^\^9 Ejercicio (\d+)\b.*\^Z$)");
     const std::regex solutionTitle(R"(^Solución (\d+): \S.*$)");
-    for (const char* lesson :
-         {"HELPCLIP", "OOPS", "GET", "TBROWSE", "REDLOCAL", "ERROR", "FIVEWIN"}) {
-        SCOPED_TRACE(lesson);
-        auto all = topics(lesson);
-        auto at = std::find_if(all.begin(), all.end(),
-                               [&](const SourceTopic& t) { return t.title == exercisesTitle; });
-        if (at == all.end()) {
-            ADD_FAILURE() << lesson << ": no topic \"" << exercisesTitle << "\"";
+    std::vector<std::string> out;
+    std::vector<size_t> at;  // 1-based positions of the exercise topics
+    int next = 1;
+    bool lastInBlock = false;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const SourceTopic& ex = all[i];
+        std::smatch m;
+        if (std::regex_match(ex.title, m, solutionTitle)) {
+            out.push_back("\"" + ex.title + "\" does not follow its exercises");
             continue;
         }
+        lastInBlock = false;
+        if (!isExercises(ex.title)) continue;
+        at.push_back(i + 1);
         std::vector<int> numbers;
-        for (const auto& l : at->lines) {
-            std::smatch m;
+        for (const auto& l : ex.lines)
             if (std::regex_match(l, m, exerciseHead)) numbers.push_back(std::stoi(m[1]));
+        if (numbers.empty()) out.push_back("\"" + ex.title + "\" holds no exercise");
+        for (int n : numbers)
+            if (n != next++) out.push_back("\"" + ex.title + "\": exercises out of sequence");
+        std::set<int> solved;
+        size_t j = i + 1;
+        for (; j < all.size() && std::regex_match(all[j].title, m, solutionTitle); ++j) {
+            const SourceTopic& s = all[j];
+            int n = std::stoi(m[1]);
+            if (std::find(numbers.begin(), numbers.end(), n) == numbers.end())
+                out.push_back("\"" + s.title + "\" solves no exercise of \"" + ex.title + "\"");
+            solved.insert(n);
+            if (std::find(ex.see.begin(), ex.see.end(), s.title) == ex.see.end())
+                out.push_back("\"" + ex.title + "\" does not link \"" + s.title + "\"");
+            if (s.see.empty() || s.see.front() != ex.title)
+                out.push_back("\"" + s.title + "\" does not link back to its exercises first");
+            if (std::none_of(s.lines.begin(), s.lines.end(),
+                             [](const std::string& l) { return !ALLTRIM(l).empty(); }))
+                out.push_back("\"" + s.title + "\" is empty");
         }
-        EXPECT_GE(numbers.size(), 3u) << lesson << ": fewer than three exercises";
-        for (size_t i = 0; i < numbers.size(); ++i)
-            EXPECT_EQ(numbers[i], static_cast<int>(i + 1))
-                << lesson << ": exercises out of sequence";
-        std::map<int, const SourceTopic*> solutions;
-        for (auto it = at + 1; it != all.end(); ++it) {
-            std::smatch m;
-            if (!std::regex_match(it->title, m, solutionTitle)) {
-                ADD_FAILURE() << lesson << ": \"" << it->title
-                              << "\" follows the exercises; the lesson must end with them";
-                continue;
-            }
-            solutions[std::stoi(m[1])] = &*it;
-        }
-        for (const auto& [n, sol] : solutions) {
-            EXPECT_TRUE(std::find(numbers.begin(), numbers.end(), n) != numbers.end())
-                << lesson << ": \"" << sol->title << "\" solves no exercise";
-        }
-        for (int n : numbers) {
-            auto sol = solutions.find(n);
-            if (sol == solutions.end()) {
-                ADD_FAILURE() << lesson << ": exercise " << n << " has no solution topic";
-                continue;
-            }
-            const SourceTopic& s = *sol->second;
-            EXPECT_NE(std::find(at->see.begin(), at->see.end(), s.title), at->see.end())
-                << lesson << ": the exercises do not link \"" << s.title << "\"";
-            EXPECT_TRUE(!s.see.empty() && s.see.front() == exercisesTitle)
-                << lesson << ": \"" << s.title << "\" does not link back to the exercises first";
-            EXPECT_TRUE(std::any_of(s.lines.begin(), s.lines.end(),
-                                    [](const std::string& l) { return !ALLTRIM(l).empty(); }))
-                << lesson << ": \"" << s.title << "\" is empty";
-        }
+        for (int n : numbers)
+            if (!solved.count(n)) out.push_back("exercise " + std::to_string(n) + " has no solution topic");
+        lastInBlock = true;
+        i = j - 1;
     }
+    if (at.empty()) out.push_back("no exercises");
+    else if (!lastInBlock) out.push_back("the subject does not end with exercises and their solutions");
+    if (next - 1 < 3) out.push_back("fewer than three exercises");
+    if (spaced && !at.empty()) {
+        if (at.front() > 20) out.push_back("the first exercises come after topic 20");
+        for (size_t k = 1; k < at.size(); ++k)
+            if (at[k] - at[k - 1] > 15)
+                out.push_back("\"" + all[at[k] - 1].title + "\" comes more than 15 topics after \"" +
+                              all[at[k - 1] - 1].title + "\"");
+    }
+    return out;
+}
+
+TEST(Lessons, ExercisesFollowTheirLessonsWithTheirSolutions) {
+    for (const char* lesson :
+         {"HELPCLIP", "OOPS", "GET", "TBROWSE", "REDLOCAL", "ERROR", "FIVEWIN"}) {
+        for (const auto& p : exerciseProblems(topics(lesson), std::string(lesson) == "HELPCLIP"))
+            ADD_FAILURE() << lesson << ": " << p;
+    }
+}
+
+// The check itself, on small subjects written here.
+TEST(Lessons, TheExerciseCheckFindsWhatIsWrong) {
+    auto lesson = [](const std::string& t) { return SourceTopic{t, {}, {"texto"}}; };
+    auto exercises = [](const std::string& t, std::vector<int> ns, std::vector<std::string> see) {
+        SourceTopic e{t, see, {}};
+        for (int n : ns) e.lines.push_back("^9 Ejercicio " + std::to_string(n) + ": algo ^Z");
+        return e;
+    };
+    auto solution = [](int n, const std::string& back) {
+        return SourceTopic{"Solución " + std::to_string(n) + ": algo", {back}, {"codigo"}};
+    };
+    const std::string a = "Ejercicios: uno", b = "Ejercicios: dos";
+    std::vector<SourceTopic> good{lesson("L1"), exercises(a, {1, 2}, {"Solución 1: algo", "Solución 2: algo"}),
+                                  solution(1, a), solution(2, a), lesson("L2"),
+                                  exercises(b, {3}, {"Solución 3: algo"}), solution(3, b)};
+    EXPECT_TRUE(exerciseProblems(good, true).empty());
+
+    auto broken = [&](auto change) {
+        auto t = good;
+        change(t);
+        return !exerciseProblems(t, true).empty();
+    };
+    EXPECT_TRUE(broken([](auto& t) { t.pop_back(); }));                          // no solution 3
+    EXPECT_TRUE(broken([](auto& t) { t.push_back(SourceTopic{"L3", {}, {"x"}}); }));  // not at the end
+    EXPECT_TRUE(broken([&](auto& t) { t[2].see = {b}; }));                          // links elsewhere
+    EXPECT_TRUE(broken([](auto& t) { t[1].see.pop_back(); }));                      // unlinked
+    EXPECT_TRUE(broken([&](auto& t) { t[5] = exercises(b, {4}, {"Solución 3: algo"}); }));  // numbering
+    EXPECT_TRUE(broken([&](auto& t) { std::swap(t[3], t[4]); }));                   // solution astray
+    std::vector<SourceTopic> late(20, lesson("L"));
+    for (size_t i = 0; i < late.size(); ++i) late[i].title = "L" + std::to_string(i);
+    late.insert(late.begin() + 5, good.begin() + 1, good.begin() + 4);
+    late.insert(late.end(), good.begin() + 5, good.end());
+    EXPECT_TRUE(exerciseProblems(late, false).empty());
+    EXPECT_FALSE(exerciseProblems(late, true).empty());  // 18 topics apart
+    late.erase(late.begin() + 8, late.begin() + 11);  // 15 apart
+    EXPECT_TRUE(exerciseProblems(late, true).empty());
+    std::vector<SourceTopic> first(20, lesson("L"));
+    for (size_t i = 0; i < first.size(); ++i) first[i].title = "M" + std::to_string(i);
+    first.insert(first.end(), good.begin() + 1, good.end());
+    EXPECT_FALSE(exerciseProblems(first, true).empty());  // first exercises at topic 21
 }
 
 TEST(Terminology, NoRejectedVariantInTheCourse) {
