@@ -9,6 +9,7 @@
 
 #include "data_source/help_source.hpp"
 #include "data_source/table_image.hpp"
+#include "runtime/codepage/reference_name.hpp"
 #include "runtime/tables/collation.hpp"
 #include "runtime/tables/tables.hpp"
 
@@ -86,11 +87,13 @@ TEST_F(InFolder, EveryHelpTableReadsBackItsSource) {
             DBSKIP();
         }
         EXPECT_TRUE(DBEOF());
-        // Every related title finds its topic the way the viewer looks it up.
+        // Every related title finds its topic the way the viewer looks it up;
+        // an entry that names another subject is looked up there instead.
         for (const auto& t : s.topics) {
             std::stringstream parts(t.ademas);
             std::string part;
             while (std::getline(parts, part, ',')) {
+                if (parseCrossRef(part)) continue;
                 bool found = false;
                 for (DBGOTOP(); !DBEOF() && !found; DBSKIP())
                     found = titleKey(FIELDTEXT("TITULO")) == titleKey(part);
