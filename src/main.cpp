@@ -31,6 +31,11 @@ void printText(const std::string& utf8) {
     std::fflush(stdout);
 }
 
+// --color: auto gives the colours to a terminal only.
+bool colours(ColorWhen when) {
+    return when == ColorWhen::Always || (when == ColorWhen::Auto && ::isatty(STDOUT_FILENO) == 1);
+}
+
 // One line of the program's own on standard error, in the locale's characters.
 void printError(const std::string& utf8) {
     std::fputs(utf8ToLocale("dorvan: " + utf8 + "\n").c_str(), stderr);
@@ -40,14 +45,15 @@ void printError(const std::string& utf8) {
 bool courseFound() {
     const DataPlaces places = DataPlaces::fromProcess();
     if (findDataDir(places)) return true;
-    std::string line = "dorvan: the course tables (" + std::string(kCourseMarker) +
-                       ".DBF) are in none of: ";
+    // The folders as the file system names them; the words in the locale's.
+    std::string line = utf8ToLocale("dorvan: las tablas del curso (" + std::string(kCourseMarker) +
+                                    ".DBF) no están en ninguna de estas carpetas: ");
     bool first = true;
     for (const std::string& p : searchedPlaces(places)) {
         line += (first ? "" : ", ") + p;
         first = false;
     }
-    if (!places.envDir) line += " (DORVAN_DATA is not set)";
+    if (!places.envDir) line += utf8ToLocale(" (DORVAN_DATA no está puesta)");
     std::fprintf(stderr, "%s\n", line.c_str());
     return false;
 }
@@ -72,7 +78,7 @@ int main(int argc, char** argv) {
             printText(versionText());
             return 0;
         case Request::Topic:
-            return courseFound() ? courseTopic(cl.value, cl.table) : 1;
+            return courseFound() ? courseTopic(cl.value, cl.table, colours(cl.color)) : 1;
         case Request::Search:
             return courseFound() ? courseSearch(cl.value, cl.table) : 1;
         case Request::Titles:
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
         failure = e.what();
         code = 1;
     } catch (...) {
-        failure = "unexpected failure";
+        failure = "fallo inesperado";
         code = 1;
     }
     con.display().shutdown();

@@ -1,5 +1,6 @@
 #include "help/course_cli.hpp"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "help/help.hpp"
+#include "help/pager.hpp"
 #include "runtime/base/errno_text.hpp"
 #include "help/topic_search.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/codepage/fold.hpp"
+#include "runtime/codepage/reference_name.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/console/text_out.hpp"
 #include "runtime/tables/data_dir.hpp"
@@ -40,44 +43,99 @@ struct Request {
     enum Kind { Topic, Search, Titles } kind = Titles;
     std::string text;  // code page bytes
     std::optional<std::string> table;
+    bool colours = false;  // the topic's colour runs as the terminal shows them
 };
 
 // Output gathered and written 64 KB at a time. Every write and the last
 // flush are checked: finish() tells a failed one on standard error, so
 // nothing written never passes for an answer. A closed pipe (| head) ends
 // the program quietly through SIGPIPE, 141 as for any such tool.
+// With page set (standard output a terminal), the output is held until it
+// is longer than the screen, then goes through the pager; quitting the
+// pager early is a quiet end.
 class Out {
 public:
-    explicit Out(std::FILE* f) : f_(f) {}
+    explicit Out(bool page = false) {
+        winsize ws{};
+        if (page && !pagerCommand().empty() && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 &&
+            ws.ws_row > 0) {
+            rows_ = ws.ws_row;
+            cols_ = ws.ws_col > 0 ? ws.ws_col : 80;
+            holding_ = true;
+        }
+    }
     ~Out() { flush(); }
     Out& operator<<(std::string_view s) {
         buf_ += s;
-        if (buf_.size() > (1 << 16)) flush();
+        if (holding_) {
+            count(s);
+            if (shown_ >= rows_) startPager();
+        }
+        if (!holding_ && buf_.size() > (1 << 16)) flush();
         return *this;
     }
+    // code, or 1 after a failed write (told on standard error).
+    int finish(int code) {
+        holding_ = false;
+        flush();
+        if (pager_) {
+            const int status = pager_->finish();
+            pager_.reset();
+            if (status == 126 || status == 127) {
+                tell("dorvan: no se ha podido arrancar el paginador (PAGER): " + pagerCommand());
+                return 1;
+            }
+            if (err_ == EPIPE) return 0;  // the pager was left before the end
+        }
+        if (!err_) return code;
+        if (err_ == EPIPE) return code;  // the reader stopped: SIGPIPE was ignored
+        tell(std::string("dorvan: no se ha podido escribir la salida: ") + errnoText(err_));
+        return 1;
+    }
+
+private:
     void flush() {
+        if (holding_) return;
         errno = 0;
         if (!buf_.empty() && !err_ && std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size())
             err_ = errno ? errno : EIO;
         buf_.clear();
         if (std::fflush(f_) != 0 && !err_) err_ = errno ? errno : EIO;
     }
-    // code, or 1 after a failed write (told on standard error).
-    int finish(int code) {
-        flush();
-        if (!err_) return code;
-        if (err_ == EPIPE) return code;  // the reader stopped: SIGPIPE was ignored
-        TextOut t(false);
-        std::fprintf(stderr, "%s%s\n",
-                     t.text(CP850("dorvan: no se ha podido escribir la salida: ")).c_str(),
-                     t.text(CP850(errnoText(err_))).c_str());
-        return 1;
+    // The screen rows the text fills, escape sequences and UTF-8's
+    // continuation bytes taking none, long lines wrapped.
+    void count(std::string_view s) {
+        for (unsigned char c : s) {
+            if (escape_) {
+                if (c >= 0x40 && c <= 0x7E && c != '[') escape_ = false;
+            } else if (c == 0x1B) {
+                escape_ = true;
+            } else if (c == '\n') {
+                ++shown_;
+                column_ = 0;
+            } else if ((c & 0xC0) != 0x80 && ++column_ > cols_) {
+                ++shown_;
+                column_ = 1;
+            }
+        }
     }
-
-private:
-    std::FILE* f_;
+    void startPager() {
+        holding_ = false;
+        auto pager = std::make_unique<Pager>();
+        if (!pager->start(pagerCommand())) return;  // straight to the terminal then
+        pager_ = std::move(pager);
+        f_ = pager_->input();
+    }
+    static void tell(const std::string& utf8) {
+        TextOut t(false);
+        std::fprintf(stderr, "%s\n", t.text(CP850(utf8)).c_str());
+    }
+    std::FILE* f_ = stdout;
     std::string buf_;
     int err_ = 0;
+    bool holding_ = false, escape_ = false;
+    int rows_ = 0, cols_ = 80, shown_ = 0, column_ = 0;
+    std::unique_ptr<Pager> pager_;
 };
 
 // Arguments arrive in the locale's encoding; the tables hold code page 850.
@@ -178,8 +236,67 @@ size_t distance(const std::string& cName, const std::string& cTitle) {
     return *std::min_element(prev.begin(), prev.end());
 }
 
+// A name or title as --tema compares them: case and accents aside, and
+// without a final "()".
+std::string topicKey(std::string_view s) {
+    std::string k = cp850Fold(ALLTRIM(s));
+    if (k.size() >= 2 && k.compare(k.size() - 2, 2, "()") == 0) k = ALLTRIM(k.substr(0, k.size() - 2));
+    return k;
+}
+
 int showTopic(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects) {
-    const std::string want = cp850Fold(ALLTRIM(r.text));
+    const std::string want = cp850Fold(ALLTRIM(r.text)), wantKey = topicKey(r.text);
+    // Each subject's first topic whose title (or, in the reference, whose
+    // entry's name) is NOMBRE, and its first whose title begins with it.
+    struct Match {
+        Subject* subject;
+        std::vector<std::string> titles;
+        int equal = 0, prefix = 0;
+        bool reference = false;
+    };
+    std::vector<Match> matches;
+    for (auto& s : subjects) {
+        Match m{s.get(), titlesOf(*s)};
+        const RefKind kind = refKindOf(s->name);
+        m.reference = kind != RefKind::Other;
+        for (size_t i = 0; i < m.titles.size() && !(m.equal && m.prefix); ++i) {
+            const std::string& t = m.titles[i];
+            const int rec = static_cast<int>(i) + 1;
+            if (!m.equal && (topicKey(t) == wantKey ||
+                             (m.reference && !wantKey.empty() && topicKey(entryName(t, kind)) == wantKey)))
+                m.equal = rec;
+            if (!m.prefix && cp850Fold(LTRIM(t)).compare(0, want.size(), want) == 0) m.prefix = rec;
+        }
+        matches.push_back(std::move(m));
+    }
+    // The reference first, then any title equal to NOMBRE, then one that
+    // begins with it; each in the order of the menus.
+    const Match* chosen = nullptr;
+    int rec = 0;
+    for (const auto& m : matches)
+        if (!chosen && m.reference && m.equal) chosen = &m, rec = m.equal;
+    for (const auto& m : matches)
+        if (!chosen && m.equal) chosen = &m, rec = m.equal;
+    for (const auto& m : matches)
+        if (!chosen && m.prefix) chosen = &m, rec = m.prefix;
+    if (chosen) {
+        chosen->subject->table.goTo(rec);
+        TextOut out(r.colours);
+        Out o(isatty(STDOUT_FILENO) == 1);
+        for (const auto& line : memoLines(chosen->subject->table.getText(chosen->subject->text)))
+            o << renderLine(line, out) << "\n";
+        const int code = o.finish(0);
+        // Told after the pager, where it is still read.
+        std::string others;
+        for (const auto& m : matches)
+            if (&m != chosen && (m.equal || m.prefix))
+                others += (others.empty() ? "" : ", ") + m.subject->name;
+        if (!others.empty()) {
+            TextOut err(false);
+            std::fprintf(stderr, "%s\n", err.text(CP850("dorvan: también en: ") + others).c_str());
+        }
+        return code;
+    }
     struct Near {
         size_t dist;
         size_t order;
@@ -187,24 +304,9 @@ int showTopic(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects)
     };
     std::vector<Near> near;
     size_t order = 0;
-    for (auto& s : subjects) {
-        std::vector<std::string> titles = titlesOf(*s);
-        int found = 0;
-        for (size_t i = 0; i < titles.size() && !found; ++i) {
-            std::string t = cp850Fold(LTRIM(titles[i]));
-            if (t == want) found = static_cast<int>(i) + 1;  // the very title first
-        }
-        for (size_t i = 0; i < titles.size() && !found; ++i)
-            if (cp850Fold(LTRIM(titles[i])).compare(0, want.size(), want) == 0)
-                found = static_cast<int>(i) + 1;
-        if (found) {
-            s->table.goTo(found);
-            TextOut out(isatty(STDOUT_FILENO) == 1);
-            Out o(stdout);
-            for (const auto& line : memoLines(s->table.getText(s->text)))
-                o << renderLine(line, out) << "\n";
-            return o.finish(0);
-        }
+    for (auto& m : matches) {
+        const std::vector<std::string>& titles = m.titles;
+        Subject* s = m.subject;
         const size_t limit = std::max<size_t>(2, want.size() / 3);
         for (const auto& t : titles) {
             const std::string folded = cp850Fold(LTRIM(t));
@@ -235,7 +337,7 @@ int showTopic(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects)
 int searchTopics(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects) {
     TextFinder finder = smartFinder(r.text);
     TextOut out(false);
-    Out o(stdout);
+    Out o(isatty(STDOUT_FILENO) == 1);
     long lines = 0;
     MemoScan scan;
     for (auto& s : subjects) {
@@ -276,7 +378,7 @@ int searchTopics(const Request& r, std::vector<std::unique_ptr<Subject>>& subjec
 
 int listTitles(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects) {
     TextOut out(false);
-    Out o(stdout);
+    Out o(isatty(STDOUT_FILENO) == 1);
     for (auto& s : subjects)
         for (const auto& t : titlesOf(*s)) o << out.text(r.table ? t : s->name + ": " + t) << "\n";
     return o.finish(0);
@@ -284,14 +386,15 @@ int listTitles(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects
 
 }  // namespace
 
-int courseAnswer(CourseAsk eAsk, const std::string& cText,
-                 const std::optional<std::string>& cTable) {
+int courseAnswer(CourseAsk eAsk, const std::string& cText, const std::optional<std::string>& cTable,
+                 bool lColours) {
     Request r;
     r.kind = eAsk == CourseAsk::Topic    ? Request::Topic
              : eAsk == CourseAsk::Search ? Request::Search
                                          : Request::Titles;
     r.text = argBytes(cText.c_str());
     r.table = cTable;
+    r.colours = lColours;
     std::vector<std::unique_ptr<Subject>> subjects;
     try {
         if (!openSubjects(r, subjects)) return 1;

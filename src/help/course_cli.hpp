@@ -12,7 +12,9 @@ enum class CourseAsk { Topic, Search, Titles };
 // "--tabla TABLA", on the tables of the data folder. cText is in the
 // locale's encoding. Returns the exit code: 0 done, 1 nothing found or a
 // table failed.
-int courseAnswer(CourseAsk eAsk, const std::string& cText,
-                 const std::optional<std::string>& cTable);
+// lColours: the topic's colour runs in the terminal's colours (--color).
+// On a terminal, an answer longer than the screen goes through $PAGER.
+int courseAnswer(CourseAsk eAsk, const std::string& cText, const std::optional<std::string>& cTable,
+                 bool lColours = false);
 
 }  // namespace dorvan

@@ -6,8 +6,8 @@
 
 namespace dorvan {
 
-int courseTopic(const std::string& cName, const std::optional<std::string>& cTable) {
-    return courseAnswer(CourseAsk::Topic, cName, cTable);
+int courseTopic(const std::string& cName, const std::optional<std::string>& cTable, bool lColours) {
+    return courseAnswer(CourseAsk::Topic, cName, cTable, lColours);
 }
 
 int courseSearch(const std::string& cText, const std::optional<std::string>& cTable) {

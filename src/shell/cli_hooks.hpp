@@ -10,8 +10,8 @@
 
 namespace dorvan {
 
-// --tema NOMBRE [--tabla TABLA]
-int courseTopic(const std::string& cName, const std::optional<std::string>& cTable);
+// --tema NOMBRE [--tabla TABLA]; lColours as --color decided
+int courseTopic(const std::string& cName, const std::optional<std::string>& cTable, bool lColours);
 // --buscar TEXTO [--tabla TABLA]
 int courseSearch(const std::string& cText, const std::optional<std::string>& cTable);
 // --temas [--tabla TABLA]

@@ -27,6 +27,9 @@ const std::vector<OptionEntry>& optionList() {
         {K::Option, "--temas", "", "lista los títulos de los temas"},
         {K::Option, "--tabla", "TABLA",
          "con --tema, --buscar o --temas: sólo esa materia\n(por ejemplo OOPS)"},
+        {K::Option, "--color", "CUANDO",
+         "auto (en un terminal), always o never: los colores\n"
+         "del tema de --tema"},
         {K::Option, "--lsp", "",
          "servidor de lenguaje (LSP) para ficheros .prg, .ch y\n.ppo, por la entrada y la salida estándar"},
 
@@ -52,6 +55,11 @@ const std::vector<OptionEntry>& optionList() {
         {K::Setting, "DISPLAY", "", "sesión gráfica: sin terminal, el programa abre la\nventana"},
         {K::Setting, "WAYLAND_DISPLAY", "", "como DISPLAY"},
         {K::Setting, "SDL_VIDEODRIVER", "", "el controlador de vídeo de SDL para la ventana"},
+        {K::Setting, "PAGER", "",
+         "en un terminal, la salida más larga que la pantalla\n"
+         "pasa por esta orden (si no se da, less -R; vacía o\n"
+         "cat: sin paginar)"},
+        {K::Setting, "LESS", "", "si no se da, el programa pone FRX para el paginador"},
         {K::Setting, "PATH", "", "donde se busca lp, la orden de impresión"},
         {K::Setting, "XDG_DATA_HOME", "",
          "la copia propia de la tabla de teclas va a\n$XDG_DATA_HOME/dorvan"},

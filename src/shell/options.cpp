@@ -89,6 +89,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "temas") ask(Request::Titles);
         else if (name == "tabla") c.table = value;
         else if (name == "lsp") ask(Request::Lsp);
+        else if (name == "color") {
+            if (value == "auto") c.color = ColorWhen::Auto;
+            else if (value == "always") c.color = ColorWhen::Always;
+            else if (value == "never") c.color = ColorWhen::Never;
+            else return failure("--color es auto, always o never, no «" + value + "»");
+        }
     }
     bool courseQuery = asked == Request::Topic || asked == Request::Search || asked == Request::Titles;
     if (c.table && !courseQuery && asked != Request::Help && asked != Request::Version)

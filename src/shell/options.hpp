@@ -12,12 +12,16 @@ namespace dorvan {
 
 enum class Request { Run, Usage, Help, Version, Topic, Search, Titles, Lsp, Error };
 
+// --color: the topic's colour runs on standard output.
+enum class ColorWhen { Auto, Always, Never };
+
 struct CommandLine {
     Request request = Request::Run;
     std::optional<std::string> cSwitch;  // the first word that is no option
     bool window = false;                 // --ventana
     std::string value;                   // NOMBRE of --tema, TEXTO of --buscar
     std::optional<std::string> table;    // --tabla
+    ColorWhen color = ColorWhen::Auto;   // --color
     std::string error;                   // the one line for Request::Error
 };
 

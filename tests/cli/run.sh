@@ -8,8 +8,15 @@ data=$(readlink -f "$3")
 src=$(readlink -f "$4")
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+sock="dorvan-cli-$check-$$"
+cleanup() {
+    tmux -L "$sock" kill-server 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 cd "$data" || exit 1
+# The course's answers to a pipe are not paged; a terminal's are (see pager).
+unset PAGER LESS
 
 . "$(dirname "$0")/../support/e2e.sh"
 # Runs the program with its output in files; the exit code in $rc.
@@ -74,10 +81,30 @@ topic)
     expect_rc 0
     diff <(source_text FUNCIONS "$acc") "$work/out" >/dev/null || fail "'$word' did not find '$acc'"
     ;;
+topic_reference)
+    # A name that is a reference entry's finds the entry before any lesson
+    # that begins with it; the other subjects are named on standard error.
+    entry=$(source_titles FUNCIONS | grep '^DBEDIT() ')
+    for name in DBEDIT dbedit "DBEdit()"; do
+        run --tema "$name"
+        expect_rc 0
+        diff <(source_text FUNCIONS "$entry") "$work/out" >/dev/null || fail "--tema $name is not '$entry'"
+        [ "$(cat "$work/err")" = "dorvan: también en: HELPCLIP" ] || fail "--tema $name: '$(cat "$work/err")'"
+    done
+    run --tema "set relation"
+    expect_rc 0
+    diff <(source_text COMANDOS "SET RELATION") "$work/out" >/dev/null || fail "not the SET RELATION entry"
+    # Within one subject, the lesson, and nothing else named.
+    lesson=$(source_titles HELPCLIP | grep '^DBEDIT() ')
+    run --tema DBEDIT --tabla HELPCLIP
+    expect_rc 0
+    diff <(source_text HELPCLIP "$lesson") "$work/out" >/dev/null || fail "not the lesson '$lesson'"
+    [ -s "$work/err" ] && fail "others named with --tabla: $(cat "$work/err")"
+    ;;
 topic_colours)
     # On a terminal the runs come in the terminal's colours.
     command -v script >/dev/null || { echo "no script(1): skipped"; exit 0; }
-    script -qec "'$bin' --tema achoice --tabla FUNCIONS" /dev/null </dev/null >"$work/tty"
+    PAGER=cat script -qec "'$bin' --tema achoice --tabla FUNCIONS" /dev/null </dev/null >"$work/tty"
     grep -q $'\e\\[0;97;44m ACHOICE() \e\\[0m' "$work/tty" ||
         fail "the heading is not bright white on blue: $(head -c 200 "$work/tty" | od -c | head -5)"
     ;;
@@ -165,8 +192,61 @@ locale)
     iconv -f UTF-8 -t UTF-8 "$work/out" >/dev/null || fail "not UTF-8 in a UTF-8 locale"
     grep -q 'vacía o un elemento' "$work/out" || fail "no accents in UTF-8"
     ;;
+pager)
+    # On a terminal: longer than the screen through $PAGER (run by the
+    # shell), in colour unless --color=never; shorter, or with PAGER=cat,
+    # straight to the terminal. A pager left early is a quiet end.
+    command -v tmux >/dev/null || { echo "no tmux: skipped"; exit 0; }
+    printf '#!/bin/sh\necho "$LESS|$*" > "%s/pager.args"\ncat > "%s/pager.out"\n' "$work" "$work" > "$work/pager"
+    printf '#!/bin/sh\nhead -n 1 > "%s/pager.out"\n' "$work" > "$work/quitter"
+    mkdir "$work/bin"
+    cp "$work/pager" "$work/bin/less"
+    chmod +x "$work/pager" "$work/quitter" "$work/bin/less"
+    # In a pane of $1 rows: the command with the settings $2; its exit code
+    # and standard error in files.
+    paged() {
+        tmux -L "$sock" kill-server 2>/dev/null
+        rm -f "$work"/pager.* "$work/rc" "$work/err"
+        sock="dorvan-cli-$check-$$-$RANDOM"
+        new_pane "$data" "export LC_ALL=C.UTF-8; unset PAGER LESS; $2 '$bin' $3 2> '$work/err'; echo \$? > '$work/rc'" 80 "$1"
+        wait_file "$work/rc"
+    }
+    paged 25 "PAGER='$work/pager'" "--tema DBEDIT"
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") through the pager"
+    [ -s "$work/pager.out" ] || fail "the pager got nothing"
+    grep -q $'\e\\[0;97;44m DBEDIT() \e\\[0m' "$work/pager.out" || fail "the pager got no colours"
+    [ "$(sed 's/\x1b\[[0-9;]*m//g' "$work/pager.out")" = "$("$bin" --tema DBEDIT 2>/dev/null)" ] ||
+        fail "the pager did not get the whole topic"
+    grep -qx 'FRX|' "$work/pager.args" || fail "LESS not set for the pager: $(cat "$work/pager.args")"
+    grep -qx 'dorvan: también en: HELPCLIP' "$work/err" || fail "the lesson not named: $(cat "$work/err")"
+    paged 25 "PAGER='$work/pager'" "--color=never --tema DBEDIT"
+    grep -q $'\e' "$work/pager.out" && fail "colours with --color=never"
+    # PAGER unset: less -R; the user's LESS is left as it is.
+    paged 25 "PATH='$work/bin':\$PATH LESS=-M" "--tema DBEDIT"
+    [ "$(cat "$work/pager.args")" = "-M|-R" ] || fail "not 'less -R': $(cat "$work/pager.args")"
+    # A screen that holds it, or PAGER=cat: no pager.
+    paged 200 "PAGER='$work/pager'" "--tema DBEDIT"
+    [ -e "$work/pager.out" ] && fail "paged on a screen that holds the topic"
+    wait_text "Sintaxis"
+    paged 25 "PAGER=cat" "--tema DBEDIT"
+    [ "$(cat "$work/rc")" = 0 ] || fail "PAGER=cat: exit code $(cat "$work/rc")"
+    # A pager quit after the first line, with far more than a pipe holds.
+    paged 25 "PAGER='$work/quitter'" "--buscar e"
+    [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc") after the pager quit"
+    [ -s "$work/err" ] && fail "a pager quit early is reported: $(cat "$work/err")"
+    [ "$(wc -l < "$work/pager.out")" = 1 ] || fail "the pager read more than it took"
+    # A pager that is not there is said, with code 1.
+    paged 25 "PAGER=no-such-pager-here" "--temas"
+    [ "$(cat "$work/rc")" = 1 ] || fail "a missing pager: exit code $(cat "$work/rc")"
+    grep -q 'no se ha podido arrancar el paginador' "$work/err" || fail "a missing pager: $(cat "$work/err")"
+    # Colours to a pipe only when asked.
+    run --tema DBEDIT --color=always
+    grep -q $'\e' "$work/out" || fail "no colours with --color=always"
+    run --tema DBEDIT
+    grep -q $'\e' "$work/out" && fail "colours to a pipe"
+    ;;
 usage)
-    for args in "--tema" "--buscar" "--tema x --buscar y" "--tema x --tabla" "--temas --nada"; do
+    for args in "--tema" "--buscar" "--tema x --buscar y" "--tema x --tabla" "--temas --nada" "--temas --color=siempre"; do
         # shellcheck disable=SC2086
         run $args
         expect_rc 2

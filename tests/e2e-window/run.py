@@ -477,7 +477,7 @@ def check_no_session(args):
                        text=True, stdin=subprocess.DEVNULL, timeout=20)
     check(r.returncode == 1, f"exit code {r.returncode} without a graphical session")
     lines = r.stderr.splitlines()
-    check(lines == ["dorvan: cannot open a window: no graphical session (DISPLAY or WAYLAND_DISPLAY)"],
+    check(lines == ["dorvan: no se puede abrir una ventana: no hay sesión gráfica (DISPLAY o WAYLAND_DISPLAY)"],
           f"standard error: {lines}")
 
 

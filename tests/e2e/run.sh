@@ -118,7 +118,7 @@ TERM=no-such-terminal '$bin' 2> err2; echo \$? > rc2; \
     done
     grep -q "dumb" "$work/err1" || fail "no reason: $(cat "$work/err1")"
     grep -q "no-such-terminal" "$work/err2" || fail "no reason: $(cat "$work/err2")"
-    grep -q "not a terminal" "$work/err3" || fail "no reason: $(cat "$work/err3")"
+    grep -q "no es un terminal" "$work/err3" || fail "no reason: $(cat "$work/err3")"
     cmp -s "$work/before" "$work/after" || fail "terminal modes changed"
     [ -z "$(pane | tr -d ' \n')" ] || fail "something was drawn"
     ;;

@@ -93,7 +93,7 @@ TEST(OptionList, HelpShowsTheUsageScreensSwitchLinesButNotItsDosAdvice) {
         if (e.kind != EntryKind::Option) continue;
         ++options;
         std::vector<std::string> args = {std::string(e.name)};
-        if (!e.argName.empty()) args.push_back("x");
+        if (!e.argName.empty()) args.push_back(e.name == "--color" ? "never" : "x");
         if (e.name == "--tabla") args.push_back("--temas");
         EXPECT_NE(parseCommandLine(args).request, Request::Error) << e.name;
     }

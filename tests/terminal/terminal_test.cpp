@@ -165,11 +165,11 @@ TEST(Terminal, UnusableTerminalIsLeftUntouched) {
         const char* reason;
     };
     const Case cases[] = {
-        {fds[0], "xterm", "standard input is not a terminal"},
-        {p.slave, std::nullopt, "TERM is not set"},
-        {p.slave, "", "TERM is not set"},
-        {p.slave, "no-such-terminal-type", "unknown terminal type 'no-such-terminal-type'"},
-        {p.slave, "dumb", "cannot place the cursor"},
+        {fds[0], "xterm", "la entrada estándar no es un terminal"},
+        {p.slave, std::nullopt, "TERM no está puesta"},
+        {p.slave, "", "TERM no está puesta"},
+        {p.slave, "no-such-terminal-type", "tipo de terminal desconocido: «no-such-terminal-type»"},
+        {p.slave, "dumb", "no puede colocar el cursor"},
     };
     for (const auto& c : cases) {
         TerminalSetup s = setupFor(p);

@@ -75,11 +75,11 @@ TEST(Font, RefusesWhatItCannotDraw) {
         std::string data;
         const char* error;
     } cases[] = {
-        {"hello", "not a PSF font"},
-        {psf2(14), "the font's glyphs are not 8 x 16"},
-        {psf2(16, 9), "the font's glyphs are not 8 x 16"},
-        {psf2().substr(0, 60), "the font file is cut short"},
-        {psf1().substr(0, 4 + 255 * 16), "the font file is cut short"},
+        {"hello", "no es una fuente PSF"},
+        {psf2(14), "los caracteres de la fuente no son de 8 x 16"},
+        {psf2(16, 9), "los caracteres de la fuente no son de 8 x 16"},
+        {psf2().substr(0, 60), "el fichero de la fuente está cortado"},
+        {psf1().substr(0, 4 + 255 * 16), "el fichero de la fuente está cortado"},
     };
     for (const auto& c : cases) {
         std::string err;

@@ -44,9 +44,9 @@ bool TermInfo::load(const std::string& term, int fd, std::string& error) {
     if (setupterm(term.c_str(), fd, &err) != OK) {
         set_curterm(before);
         if (err == -1)
-            error = "no terminfo database found for terminal type '" + term + "' (TERM)";
+            error = "no hay base de datos terminfo para el tipo de terminal «" + term + "» (TERM)";
         else
-            error = "unknown terminal type '" + term + "' (TERM)";
+            error = "tipo de terminal desconocido: «" + term + "» (TERM)";
         return false;
     }
     term_ = cur_term;

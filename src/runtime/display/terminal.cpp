@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "runtime/base/errno_text.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/display/term_info.hpp"
 #include "runtime/display/wall_clock.hpp"
@@ -247,25 +248,25 @@ bool TerminalDisplay::Impl::open(std::string& error) {
 bool TerminalDisplay::Impl::check(std::string& error) {
     const int in = setup.inFd, outFd = setup.outFd;
     if (!::isatty(in)) {
-        error = "standard input is not a terminal";
+        error = "la entrada estándar no es un terminal";
         return false;
     }
     if (!::isatty(outFd)) {
-        error = "standard output is not a terminal";
+        error = "la salida estándar no es un terminal";
         return false;
     }
     if (!setup.term || setup.term->empty()) {
-        error = "TERM is not set: the terminal type is unknown";
+        error = "TERM no está puesta: no se sabe el tipo de terminal";
         return false;
     }
     const std::string& term = *setup.term;
     if (!info.load(term, outFd, error)) return false;
     if (!info.raw("cup") || info.flag("hc") || info.flag("gn")) {
-        error = "terminal type '" + term + "' (TERM) cannot place the cursor";
+        error = "el tipo de terminal «" + term + "» (TERM) no puede colocar el cursor";
         return false;
     }
     if (::tcgetattr(in, &original) != 0) {
-        error = std::string("cannot read the terminal modes: ") + std::strerror(errno);
+        error = std::string("no se pueden leer los modos del terminal: ") + errnoText(errno);
         return false;
     }
     return true;
@@ -353,7 +354,7 @@ void TerminalDisplay::Impl::openWakePipe() {
 bool TerminalDisplay::Impl::enter(std::string& error) {
     updateSize();
     if (::tcsetattr(setup.inFd, TCSADRAIN, &raw) != 0) {
-        error = std::string("cannot set the terminal modes: ") + std::strerror(errno);
+        error = std::string("no se pueden poner los modos del terminal: ") + errnoText(errno);
         return false;
     }
     rebuildRestore();

@@ -22,7 +22,7 @@ namespace dorvan {
 namespace {
 
 constexpr const char* kNoSession =
-    "cannot open a window: no graphical session (DISPLAY or WAYLAND_DISPLAY)";
+    "no se puede abrir una ventana: no hay sesión gráfica (DISPLAY o WAYLAND_DISPLAY)";
 
 class WindowDisplay : public Display {
 public:
@@ -101,7 +101,7 @@ bool WindowDisplay::open(std::string& error) {
                                                                   : "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         // The session named is not there (a DISPLAY with no server behind it).
-        error = set("SDL_VIDEODRIVER") ? std::string("cannot open a window: ") + SDL_GetError()
+        error = set("SDL_VIDEODRIVER") ? std::string("no se puede abrir una ventana: ") + SDL_GetError()
                                        : std::string(kNoSession) + ": " + SDL_GetError();
         return false;
     }
@@ -121,12 +121,12 @@ bool WindowDisplay::open(std::string& error) {
     window_ = SDL_CreateWindow("DORVAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kPixW * scale, kPixH * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("no se puede abrir una ventana: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kPixW, kPixH);
     if (!SDL_GetWindowSurface(window_)) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        error = std::string("no se puede dibujar en la ventana: ") + SDL_GetError();
         return false;
     }
     // The program draws its own pointer on the text screen.

@@ -89,16 +89,16 @@ bool parsePsfFont(std::string_view d, VgaFont& out, std::string& error) {
         height = le32(d, 24);
         width = le32(d, 28);
     } else {
-        error = "not a PSF font";
+        error = "no es una fuente PSF";
         return false;
     }
     if (width != 8 || height != 16 || bytesPer != 16) {
-        error = "the font's glyphs are not 8 x 16";
+        error = "los caracteres de la fuente no son de 8 x 16";
         return false;
     }
     if (glyphs == 0 || glyphs > 65536 || offset > d.size() ||
         (d.size() - offset) / bytesPer < glyphs) {
-        error = "the font file is cut short";
+        error = "el fichero de la fuente está cortado";
         return false;
     }
     const std::string_view bitmaps = d.substr(offset, glyphs * bytesPer);
@@ -128,7 +128,7 @@ bool parsePsfFont(std::string_view d, VgaFont& out, std::string& error) {
 bool loadPsfFont(const std::string& path, VgaFont& out, std::string& error) {
     gzFile f = gzopen(path.c_str(), "rb");
     if (!f) {
-        error = "cannot open the font " + path;
+        error = "no se puede abrir la fuente " + path;
         return false;
     }
     std::string data;
@@ -141,7 +141,7 @@ bool loadPsfFont(const std::string& path, VgaFont& out, std::string& error) {
     const bool bad = n < 0;
     gzclose(f);
     if (bad || data.size() > kMaxFontBytes) {
-        error = "cannot read the font " + path;
+        error = "no se puede leer la fuente " + path;
         return false;
     }
     if (!parsePsfFont(data, out, error)) {
