@@ -240,7 +240,8 @@ size_t distance(const std::string& cName, const std::string& cTitle) {
 // without a final "()".
 std::string topicKey(std::string_view s) {
     std::string k = cp850Fold(ALLTRIM(s));
-    if (k.size() >= 2 && k.compare(k.size() - 2, 2, "()") == 0) k = ALLTRIM(k.substr(0, k.size() - 2));
+    if (k.size() >= 2 && k.compare(k.size() - 2, 2, "()") == 0)
+        k = ALLTRIM(k.substr(0, k.size() - 2));
     return k;
 }
 
@@ -262,8 +263,8 @@ int showTopic(const Request& r, std::vector<std::unique_ptr<Subject>>& subjects)
         for (size_t i = 0; i < m.titles.size() && !(m.equal && m.prefix); ++i) {
             const std::string& t = m.titles[i];
             const int rec = static_cast<int>(i) + 1;
-            if (!m.equal && (topicKey(t) == wantKey ||
-                             (m.reference && !wantKey.empty() && topicKey(entryName(t, kind)) == wantKey)))
+            if (!m.equal && (topicKey(t) == wantKey || (m.reference && !wantKey.empty() &&
+                                                        topicKey(entryName(t, kind)) == wantKey)))
                 m.equal = rec;
             if (!m.prefix && cp850Fold(LTRIM(t)).compare(0, want.size(), want) == 0) m.prefix = rec;
         }
