@@ -68,3 +68,8 @@ clean:
 .PHONY: html
 html: build
 	@$(BUILD)/dorvan-data html data $(BUILD)/html
+
+# make docset: the same pages as $(BUILD)/DORVAN.docset for Dash and Zeal.
+.PHONY: docset
+docset: build
+	@$(BUILD)/dorvan-data docset data $(BUILD)

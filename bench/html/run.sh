@@ -2,7 +2,9 @@
 # The web edition: time to build the whole site, its size, and the search's
 # time over every topic in headless chromium; for the course as it stands and
 # for a course ten times as large (every table copied nine times).
-# Lines: what, course, figure.
+# Then one lessons subject of 2,000 to 200,000 topics beside the real
+# reference, each topic with related topics and mentions to resolve, to show
+# that the build stays linear. Lines: what, course, figure.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,4 +42,21 @@ for course in course x10; do
   if command -v chromium >/dev/null && command -v chromedriver >/dev/null; then
     /usr/bin/python3 "$here/search_time.py" "$site" "$course"
   fi
+done
+
+for n in 2000 4000 8000 16000 200000; do
+  data="$work/big-$n"
+  /usr/bin/python3 "$here/big_subject.py" "$repo/data" "$n" "$data"
+  runs=3
+  [ "$n" -ge 100000 ] && runs=1
+  times=()
+  for _ in $(seq "$runs"); do
+    t0=$(date +%s%N)
+    "$tool" html "$data" "$work/site-big"
+    t1=$(date +%s%N)
+    times+=($(( (t1 - t0) / 1000 )))
+  done
+  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
+  echo "build-ms subject-$n $(echo "scale=1; $median / 1000" | bc)"
+  rm -rf "$data" "$work/site-big"
 done

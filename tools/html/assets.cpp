@@ -124,7 +124,7 @@ std::string styleSheet() {
         ".nada, .cuenta { color: var(--tenue); }\n"
         "/* The subject's index beside the topic on a wide screen, above it and\n"
         "   folded on a narrow one. */\n"
-        ".lateral ol { margin: 0.25rem 0; padding-left: 1.5rem; max-height: 70vh; overflow-y: "
+        ".lateral ol { margin: 0.25rem 0; padding-left: 3rem; max-height: 70vh; overflow-y: "
         "auto; }\n"
         ".lateral a[aria-current] { font-weight: bold; }\n"
         "@media (min-width: 72rem) {\n"
