@@ -166,7 +166,7 @@ man)
     warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man warnings: $warnings"
     text=$(MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)
-    for s in NOMBRE SINOPSIS OPCIONES ENTORNO FICHEROS "ESTADO DE SALIDA" --ventana --tema --buscar \
+    for s in NOMBRE SINOPSIS OPCIONES TECLAS ENTORNO FICHEROS "ESTADO DE SALIDA" --ventana --tema --buscar \
         --temas --tabla /2DMONO DORVAN_DATA DORVAN_EXPORT DORVAN_PRINTER .local/share/dorvan; do
         grep -qF -- "$s" <<<"$text" || fail "the page lacks '$s'"
     done
