@@ -131,29 +131,36 @@ int build(const std::string& dataDir, const std::string& outDir) {
     return 0;
 }
 
-// The web edition, from the same checked sources as the tables.
-int html(const std::string& dataDir, const std::string& siteDir) {
+// Problems on standard error; whether there were none.
+bool none(const std::vector<std::string>& problems) {
+    for (const auto& p : problems) std::cerr << p << "\n";
+    return problems.empty();
+}
+
+// The help sources of a site or docset, read and checked: 0 when they are
+// sound, else the exit status.
+int loadSiteSources(const std::string& dataDir, Loaded& l) {
     Diagnostics diag;
-    Loaded l;
     if (!load(dataDir, l, diag)) return 1;
     if (!diag.ok()) return report(diag);
     // A site without subjects would replace a whole site with two pages.
     if (l.help.empty()) return refuse(dataDir + ": holds no help sources (help/*.txt)");
-    auto problems = checkTableNames(l.help);
-    for (const auto& p : problems) std::cerr << p << "\n";
-    if (!problems.empty()) return 1;
+    return none(checkTableNames(l.help)) ? 0 : 1;
+}
+
+// The web edition, from the same checked sources as the tables.
+int html(const std::string& dataDir, const std::string& siteDir) {
+    Loaded l;
+    if (int status = loadSiteSources(dataDir, l)) return status;
     // The addresses the site had before, when the sources keep a list.
+    Diagnostics diag;
     std::vector<OldAddress> old;
     std::string oldList = (fs::path(dataDir) / "html-addresses.tsv").string();
     if (fs::exists(oldList)) old = readOldAddresses(oldList, diag);
     if (!diag.ok()) return report(diag);
-    problems = checkOldAddresses(l.help, old);
-    for (const auto& p : problems) std::cerr << p << "\n";
-    if (!problems.empty()) return 1;
+    if (!none(checkOldAddresses(l.help, old))) return 1;
     SiteFiles site = buildSite(l.help, old);
-    problems = checkLinks(site);
-    for (const auto& p : problems) std::cerr << p << "\n";
-    if (!problems.empty()) return 1;
+    if (!none(checkLinks(site))) return 1;
     writeSite(site, siteDir);
     return 0;
 }
@@ -169,14 +176,8 @@ int toStandardOutput(const std::string& text) {
 
 // The same pages as a docset for offline documentation browsers.
 int docset(const std::string& dataDir, const std::string& dir) {
-    Diagnostics diag;
     Loaded l;
-    if (!load(dataDir, l, diag)) return 1;
-    if (!diag.ok()) return report(diag);
-    if (l.help.empty()) return refuse(dataDir + ": holds no help sources (help/*.txt)");
-    auto problems = checkTableNames(l.help);
-    for (const auto& p : problems) std::cerr << p << "\n";
-    if (!problems.empty()) return 1;
+    if (int status = loadSiteSources(dataDir, l)) return status;
     fs::create_directories(dir);
     writeSite(buildDocset(l.help), (fs::path(dir) / kDocsetName).string());
     return 0;
