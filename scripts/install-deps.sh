@@ -37,8 +37,8 @@ test=(
   # The web edition's tests: a real browser and an HTML5 validator.
   chromium chromium-driver python3-selenium tidy
   # Its script checked by node, axe-core fetched by npm for the accessibility
-  # test, and the docset's index read back.
-  nodejs npm sqlite3
+  # test, the docset's index read back, and the docset opened in Zeal.
+  nodejs npm sqlite3 zeal
   # The window's tests and figures: window ids, a close request and keys
   # sent through X, a window manager for full screen, and the terminal
   # pictures' fonts.
