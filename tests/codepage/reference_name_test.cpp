@@ -33,10 +33,21 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"NameInLessonIsNotEnough", "DBEDIT()", "HELPCLIP", "DBEDIT() en la práctica", false},
         NameCase{"CommandWords", "set  relation", "COMANDOS", "SET RELATION", true},
         NameCase{"CommandPrefixIsNot", "SET", "COMANDOS", "SET RELATION", false},
+        NameCase{"Directive", "#DEFINE", "COMANDOS", "#define", true},
+        NameCase{"DirectiveIsNotAnotherOne", "#define", "COMANDOS", "#undef", false},
         NameCase{"AccentsAside", "Introduccion a la clase Get", "GET", "Introducción a la clase Get", true},
         NameCase{"Trimmed", "  Arrays ", "HELPCLIP", "Arrays", true},
         NameCase{"EmptyNamesNothing", "  ", "HELPCLIP", "", false}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(EntryName, CommandsDirectivesAndIntroductions) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SET RELATION", "SET RELATION"}, {"@...SAY", "@...SAY"}, {"#define", "#define"},
+        {"#xtranslate", "#xtranslate"},   {"#Define", ""},         {"#define y #undef", ""},
+        {"#", "#"},                       {"Cómo leer esta referencia", ""},
+    };
+    for (auto [title, name] : cases) EXPECT_EQ(entryName(CP850(title), RefKind::Command), name) << title;
+}
 
 TEST(CrossRef, SplitsOnlyAtASubjectsName) {
     auto ref = parseCrossRef("FUNCIONS: DBEDIT() ");

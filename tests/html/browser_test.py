@@ -376,7 +376,7 @@ class WithoutScripts(unittest.TestCase):
             d.get(url("COMANDOS/index.html"))
             self.assertFalse(d.find_element(By.ID, "filtro").is_displayed())
             titles = [li.text for li in d.find_elements(By.CSS_SELECTOR, "#temas li")]
-            self.assertEqual(titles, ["USE", "SET EXCLUSIVE", "?", "¿?"])
+            self.assertEqual(titles, ["USE", "SET EXCLUSIVE", "?", "¿?", "#include"])
             d.find_element(By.LINK_TEXT, "USE").click()
             WebDriverWait(d, 30).until(lambda d: d.current_url.endswith("/COMANDOS/use.html"))
             self.assertEqual(d.find_element(By.CSS_SELECTOR, "#l1 span").text, " USE ")

@@ -43,6 +43,7 @@ def main():
             ("SET EXCLUSIVE", "Command", "COMANDOS/set-exclusive.html"),
             ("?", "Command", "COMANDOS/interrogacion.html"),
             ("¿?", "Command", "COMANDOS/interrogacion-2.html"),
+            ("#include", "Command", "COMANDOS/include.html"),
             ("Introducción", "Guide", "HELPCLIP/introduccion.html"),
             ("Bucles y condiciones", "Guide", "HELPCLIP/bucles-y-condiciones.html"),
             ("Enlaces", "Guide", "HELPCLIP/enlaces.html"),

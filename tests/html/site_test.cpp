@@ -329,6 +329,9 @@ TEST(Links, MentionsAndNearMisses) {
         {" \"sin cerrar USE", true, {}},
         {" REUSE y USED() no", true, {}},
         {" USE.", true, {{"USE", "USE"}}},
+        {" #include \"inkey.ch\"", true, {{"#include", "#include"}}},
+        {" #INCLUDE y #Include", true, {{"#INCLUDE", "#include"}}},
+        {"#include en prosa", false, {}},
     };
     for (const auto& [text, coloured, expected] : cases) EXPECT_EQ(mentioned(refs, text, coloured), expected) << text;
 }

@@ -30,6 +30,14 @@ bool inCapitals(std::string_view s) {
     return true;
 }
 
+// A directive is written in small letters: "#include".
+bool isDirective(std::string_view s) {
+    if (s.size() < 2 || s[0] != '#') return false;
+    for (unsigned char c : s.substr(1))
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
 struct Token {
     size_t begin, end;  // end without trailing full stops
     size_t next;        // where scanning goes on
@@ -71,7 +79,7 @@ std::vector<Mention> findMentions(const SiteReferences& refs, const std::string&
             if (auto f = refs.function(word)) out.push_back({tok.begin, tok.end, *f});
             continue;
         }
-        if (!coloured || !inCapitals(word)) continue;
+        if (!coloured || !(inCapitals(word) || isDirective(word))) continue;
         // The longest entry the following capital words make.
         std::vector<Token> words{tok};
         size_t k = tok.next;

@@ -1,7 +1,8 @@
 #pragma once
 // Links in a topic's text to the reference entries it mentions: a function
 // written NAME( where FUNCIONS has NAME(), and, in a colour run, a COMANDOS
-// entry's words written in capitals as whole words. Names inside strings of
+// entry's words written in capitals (a directive in small letters) as whole
+// words. Names inside strings of
 // a coloured run stay text; each entry is linked once per paragraph and
 // never on its own page.
 #include <set>

@@ -88,6 +88,12 @@ std::string entryName(std::string_view title, RefKind kind) {
         return std::string(first);
     }
     if (kind == RefKind::Command) {
+        // A directive is written in small letters: "#define".
+        if (words.size() == 1 && words.front().size() > 1 && words.front()[0] == '#') {
+            bool directive = true;
+            for (unsigned char c : words.front().substr(1)) directive = directive && c >= 'a' && c <= 'z';
+            if (directive) return std::string(words.front());
+        }
         // Commands are titled by their words alone; a title with small
         // letters in it is an introduction, not a command.
         for (unsigned char c : title)

@@ -29,7 +29,8 @@ enum class RefKind { Other, Function, Command };
 RefKind refKindOf(std::string_view subject);
 
 // The entry's name alone: "DBEDIT()" of "DBEDIT() Examina registros", the
-// whole title of a command ("SET RELATION"); empty where the title has no
+// whole title of a command ("SET RELATION") or of a directive ("#define",
+// in small letters as the preprocessor has it); empty where the title has no
 // name of that kind (an introduction such as "Cómo leer esta referencia").
 std::string entryName(std::string_view title, RefKind kind);
 // Whether `wanted` (as written after "TABLA:") names the topic `title`.
