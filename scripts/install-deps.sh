@@ -63,6 +63,13 @@ for p in "${packages[@]}"; do
   [[ $p == *:* && ${p#*:} == "$(dpkg --print-architecture)" ]] && name=${p%%:*}
   grep -qxF -- "$name" <<<"$installed" || grep -qxF -- "$name:$(dpkg --print-architecture)" <<<"$installed" || missing+=("$p")
 done
+# Node.js from another source (NodeSource's nodejs carries npm) conflicts
+# with Debian's npm: a node and npm already on the PATH are enough.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  kept=()
+  for p in "${missing[@]}"; do [[ $p == nodejs || $p == npm ]] || kept+=("$p"); done
+  missing=("${kept[@]}")
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo=""
