@@ -81,6 +81,9 @@ Child spawn(const std::string& bin, const std::string& dir) {
     c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
     if (c.pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
+        // The built tables beside the program: without them it ends at once.
+        if (!getenv("DORVAN_DATA"))
+            setenv("DORVAN_DATA", (bin.substr(0, bin.find_last_of('/') + 1) + "data").c_str(), 1);
         setenv("TERM", "xterm-256color", 1);
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("COLORTERM");
