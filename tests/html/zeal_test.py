@@ -59,7 +59,8 @@ def main():
         os.makedirs(docsets)
         subprocess.run([tool, "docset", data, docsets], check=True)
         xvfb, display = start_xvfb()
-        env = dict(os.environ, HOME=home, DISPLAY=display, XDG_RUNTIME_DIR=work,
+        # TMPDIR too: Zeal's single-instance socket lives there.
+        env = dict(os.environ, HOME=home, DISPLAY=display, XDG_RUNTIME_DIR=work, TMPDIR=work,
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))
@@ -84,10 +85,15 @@ def main():
             print("Zeal opened both entries")
         return 1 if problems else 0
     finally:
+        # Asked to end, each removes its socket and lock files.
         for proc in (zeal, xvfb):
             if proc:
-                proc.kill()
-                proc.wait()
+                proc.terminate()
+                try:
+                    proc.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 
