@@ -1,8 +1,11 @@
 #pragma once
 // The help course: a subject's table, its topic index and the topic viewer,
 // search, related topics and export.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "runtime/codepage/reference_name.hpp"
 
 namespace dorvan {
 
@@ -16,14 +19,55 @@ struct HelpState {
     std::string cFound;
     int nFoundTopic = 0;
     int nFoundLine = 0;
+    // The subject's table.
+    std::string cTable;
+    // The first line the viewer is to show when it next opens a topic, 0
+    // for the top (Back puts a topic back as it was read).
+    int nFirstLine = 0;
+    // The next topic is reached by Back: it goes on no history.
+    bool lBack = false;
+    // A related entry that names a topic of another subject, chosen in the
+    // list: the viewer opens it there.
+    std::optional<CrossRef> jump;
+};
+
+// Where a visit starts when it does not start at the index: a topic, or the
+// topic that cName names (a related entry of another subject).
+struct HelpStart {
+    int nTopic = 0;
+    std::string cName;
+    int nFind = 0;       // the line to highlight
+    std::string cFind;   // the text found there, for F3 to search on
+    int nFirstLine = 0;  // the first line to show
+    bool lBack = false;
 };
 
 void HLPMANAGER(const std::string& cTable);
+// A visit that starts at `start`, read over the one that asks for it.
+void hlpVisit(const std::string& cTable, const std::optional<HelpStart>& start);
+struct HelpPlace;
+// What a viewer showing `from` returns to show a subject's topic or index
+// as the history has it (reached by Back), or none to go on as it is: the
+// topic itself in this subject; the visits in between ended when another
+// subject open further out holds it; a visit of its own otherwise.
+std::optional<int> hlpGoTo(HelpState& st, const HelpPlace& from, const HelpPlace& to);
+// Reads `at` in cTable's subject, in a visit over this one that started at
+// `from` (the index when its topic is 0); the viewer's answer afterwards,
+// or none to go on where it was.
+std::optional<int> hlpExcursion(HelpState& st, const HelpPlace& from, const std::string& cTable,
+                                const HelpStart& at);
+// Alt+F3 or F4: asks for a text, lists the lines of every subject that hold
+// it and opens the one chosen in its own subject; answers as hlpExcursion.
+std::optional<int> HLPCURSO(HelpState& st, const HelpPlace& from);
+// F3 (lForward) and Shift+F3: the last text searched, without the window,
+// from nFromLine of nTopic on (or back); the topic found with NFIND set, or
+// nTopic after the alert. Without a text it opens the window as " Buscar ".
+int HLPSIGUE(int nTopic, int nFromLine, bool lForward, HelpState& st);
 std::vector<std::string> HLPINDICE();
 void HLPMENU();
 class TitleTypeAhead;
 // pTyped: the index's type-ahead, when it has one.
-int HLPACHOICE(int nMode, int nElement, int nRowPos, const HelpState& st,
+int HLPACHOICE(int nMode, int nElement, int nRowPos, HelpState& st,
                TitleTypeAhead* pTyped = nullptr);
 // A topic's text split into lines at each carriage return and line feed,
 // with the percentage shown as it goes.
@@ -36,7 +80,10 @@ void STRMONO(int nRow, int nCol, const std::string& cLine);
 std::string hlpRunColour(char cCode);
 
 int HLPBUSCAR(int nTopic, HelpState& st);
-int HLPADEMAS(int nTopic, const HelpState& st);
+// The search window: cText (30 characters) read in its field; "B U S C A N
+// D O" then stays while the search runs. LASTKEY() tells an Esc.
+void hlpReadText(const std::string& cTitle, std::string& cText);
+int HLPADEMAS(int nTopic, HelpState& st);
 
 // The key list of F1: a screen of the keys of every place, until a key.
 void HLPTECLAS();

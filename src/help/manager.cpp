@@ -5,6 +5,7 @@
 #include "controls/scrollbar.hpp"
 #include "help/help.hpp"
 #include "help/help_area.hpp"
+#include "help/history.hpp"
 #include "help/title_typeahead.hpp"
 #include "help/viewer_buttons.hpp"
 #include "runtime/codepage/codepage.hpp"
@@ -40,7 +41,7 @@ std::vector<std::string> HLPINDICE() {
 
 void HLPMENU() { SHOWMENUBU(helpButtons()); }
 
-int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, const HelpState& st,
+int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, HelpState& st,
                TitleTypeAhead* pTyped) {
     SCRBARRA(st.NULTIMO, nElement);
     if (pTyped && (nMode == AC_HITTOP || nMode == AC_HITBOTTOM)) pTyped->reset();
@@ -54,6 +55,14 @@ int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, const HelpState& st,
         if (key == K_F1) {
             HLPTECLAS();
             return AC_CONT;
+        }
+        if (key == K_ALT_F3 || key == K_F4) {
+            if (pTyped) pTyped->reset();
+            HLPCURSO(st, HelpPlace{st.cTable, 0, 1});
+            // Back from a hit comes to this index, or leads on past it.
+            auto& pending = HelpModule::get().pendingBack;
+            if (pending && pending->cTable == st.cTable && pending->nTopic == 0) pending.reset();
+            return pending ? AC_ABORT : AC_CONT;
         }
         if (pTyped) pTyped->key(key, nElement);
         return AC_CONT;
@@ -81,9 +90,13 @@ std::vector<std::string> hlpSplitLines(const std::string& cText) {
     return lines;
 }
 
-void HLPMANAGER(const std::string& cTable) {
+void HLPMANAGER(const std::string& cTable) { hlpVisit(cTable, std::nullopt); }
+
+void hlpVisit(const std::string& cTable, const std::optional<HelpStart>& start) {
     CallFrame frame("HLPMANAGER");
+    HelpModule& m = HelpModule::get();
     HelpState st;
+    st.cTable = cTable;
     std::string screen = SAVESCREEN(0, 0, MAXROW, MAXCOL);
     // Many readers may share a course: its tables are only read.
     DBUSEAREA(dataTablePath(cTable), true, true);
@@ -93,6 +106,30 @@ void HLPMANAGER(const std::string& cTable) {
     DBGOTOP();
     std::vector<std::string> aTitles = HLPINDICE();
 
+    int nTopic = 0;
+    if (start) {
+        nTopic = start->nTopic;
+        if (!start->cName.empty()) {
+            // A related entry of another subject: its topic, or nothing at all.
+            ReferenceIndex names;
+            for (size_t i = 0; i < aTitles.size(); ++i) names.add(cTable, aTitles[i], i + 1);
+            const ReferenceIndex::Entry* e = names.find(cTable, start->cName);
+            if (!e) {
+                DBCLOSEALL();
+                return;
+            }
+            nTopic = static_cast<int>(e->id);
+        }
+        st.NFIND = start->nFind;
+        if (!start->cFind.empty()) {
+            st.CFIND = st.cFound = start->cFind;
+            st.nFoundTopic = nTopic;
+            st.nFoundLine = start->nFind;
+        }
+        st.nFirstLine = start->nFirstLine;
+        st.lBack = start->lBack;
+    }
+
     SETCOLOR("N/W,W+/N");
     WINDOW(3, 4, 22, 74, 0, std::string("Help Guides"));
     WINDOW(6, 6, 18, 72, 1);
@@ -100,7 +137,7 @@ void HLPMANAGER(const std::string& cTable) {
     DEVOUT("Indice de Materias", "W+/W,W+/N");
     HLPMENU();
 
-    int nTopic = 0;
+    m.open.push_back(cTable);
     while (nTopic >= 0) {
         if (nTopic == 0) {
             SCRBARRA(st.NULTIMO, 1);
@@ -113,7 +150,15 @@ void HLPMANAGER(const std::string& cTable) {
                 [&st, &typed](int m, int e, int r) { return HLPACHOICE(m, e, r, st, &typed); }, 1,
                 &typed.cursor);
             SETWHEEL(nOldWheel);
-            if (nTopic == 0) {  // the index was left with Esc
+            if (nTopic == 0 && m.pendingBack) {
+                // Back came here from a subject read over this index.
+                if (m.pendingBack->cTable != cTable) break;
+                nTopic = m.pendingBack->nTopic;
+                st.nFirstLine = m.pendingBack->nFirstLine;
+                st.lBack = true;
+                m.pendingBack.reset();
+                if (nTopic == 0) continue;
+            } else if (nTopic == 0) {  // the index was left with Esc
                 ERRORTONE();
                 break;
             }
@@ -125,8 +170,11 @@ void HLPMANAGER(const std::string& cTable) {
         DBGOTO(nTopic);
         std::vector<std::string> aLines = hlpSplitLines(FIELDTEXT("TEXTO"));
         XRESTSCR();
+        m.arrive(HelpPlace{cTable, nTopic, 1}, st.lBack);
+        st.lBack = false;
         nTopic = HLPSHOW(aLines, nTopic, st);
     }
+    m.open.pop_back();
     DBCLOSEALL();
     RESTSCREEN(0, 0, MAXROW, MAXCOL, screen);
     SETCOLOR("W+/N");

@@ -1,5 +1,6 @@
 // Searching a text through the following topics, and the related topics.
 #include <algorithm>
+#include <cstdint>
 
 #include "help/help.hpp"
 #include "help/topic_search.hpp"
@@ -15,70 +16,131 @@
 
 namespace dorvan {
 
-int HLPBUSCAR(int nTopic, HelpState& st) {
-    CallFrame frame("HLPBUSCAR");
-    st.NFIND = 0;
-    st.CFIND = PADR(st.CFIND, 30);
-    ConsoleGuard keep(ConsoleGuard::SCREEN);
-    SETCURSOR(1);
-    WINDOW(9, 23, 13, 56, 0, CP850("Expresión a buscar"), std::string("W+/B"));
-    std::vector<GetField> getList{GETNEW(
-        11, 25, [&st] { return st.CFIND; }, [&st](const std::string& v) { st.CFIND = v; },
-        "CFIND")};
-    READMODAL(getList);
-    SETCURSOR(0);
-    DEVPOS(12, 33);
-    DEVOUT("B U S C A N D O", "W+*/W");
-    if (LASTKEY() == K_ESC) return nTopic;
-    st.CFIND = ALLTRIM(st.CFIND);
-    if (!st.CFIND.empty()) {
-        TextFinder finder = smartFinder(st.CFIND);
-        // The same text again where it was last found goes on after that hit.
-        bool again = st.CFIND == st.cFound && nTopic == st.nFoundTopic;
-        int found = 0;
-        auto stop = [&](int rec, int line) {
-            found = rec;
-            st.NFIND = line;
-            st.cFound = st.CFIND;
-            st.nFoundTopic = rec;
-            st.nFoundLine = line;
-        };
-        if (nTopic >= 1 && nTopic <= st.NULTIMO) {
-            DBGOTO(nTopic);
-            std::string text = HARDCR(FIELDTEXT("TEXTO"));
-            if (int line = hitLine(text, finder, again ? st.nFoundLine + 1 : 1)) stop(nTopic, line);
-        }
-        int field = FIELDPOS("TEXTO") - 1;
-        while (!found && nTopic < st.NULTIMO && field >= 0) {
-            try {
-                findTopics(WorkArea::get().table, field,
-                           static_cast<uint32_t>(std::max(nTopic + 1, 1)),
-                           static_cast<uint32_t>(st.NULTIMO), st.CFIND, finder,
-                           [&](uint32_t rec, const std::string& text) {
-                               int line = hitLine(text, finder);
-                               if (line) stop(static_cast<int>(rec), line);
-                               return line != 0;
-                           });
-                break;
-            } catch (const TableError& e) {
-                ErrorChoice c = RAISEERROR(e.info);
-                if (c != ErrorChoice::Retry || !e.info.canRetry) break;
-            }
-        }
-        if (found) {
-            DBGOTO(found);
-            return found;
+namespace {
+
+void noteFound(HelpState& st, int nRecord, int nLine) {
+    st.NFIND = nLine;
+    st.cFound = st.CFIND;
+    st.nFoundTopic = nRecord;
+    st.nFoundLine = nLine;
+}
+
+// The text of CFIND from line nFromLine of nTopic on, then in the following
+// topics: the record where it is, with NFIND and the last hit noted; 0.
+int findForward(int nTopic, int nFromLine, HelpState& st) {
+    TextFinder finder = smartFinder(st.CFIND);
+    int found = 0;
+    if (nTopic >= 1 && nTopic <= st.NULTIMO) {
+        DBGOTO(nTopic);
+        std::string text = HARDCR(FIELDTEXT("TEXTO"));
+        if (int line = hitLine(text, finder, std::max(nFromLine, 1))) {
+            noteFound(st, nTopic, line);
+            found = nTopic;
         }
     }
+    int field = FIELDPOS("TEXTO") - 1;
+    while (!found && nTopic < st.NULTIMO && field >= 0) {
+        try {
+            findTopics(WorkArea::get().table, field, static_cast<uint32_t>(std::max(nTopic + 1, 1)),
+                       static_cast<uint32_t>(st.NULTIMO), st.CFIND, finder,
+                       [&](uint32_t rec, const std::string& text) {
+                           int line = hitLine(text, finder);
+                           if (line) {
+                               noteFound(st, static_cast<int>(rec), line);
+                               found = static_cast<int>(rec);
+                           }
+                           return line != 0;
+                       });
+            break;
+        } catch (const TableError& e) {
+            ErrorChoice c = RAISEERROR(e.info);
+            if (c != ErrorChoice::Retry || !e.info.canRetry) break;
+        }
+    }
+    return found;
+}
+
+// The last line at or before nToLine of a text that holds the text; 0.
+int lastHitLine(const std::string& cText, const TextFinder& finder, int nToLine) {
+    int last = 0;
+    for (int line = hitLine(cText, finder); line && line <= nToLine;
+         line = hitLine(cText, finder, line + 1))
+        last = line;
+    return last;
+}
+
+// The text of CFIND at or before line nToLine of nTopic, then in the topics
+// before it, the nearest first: the record where it is; 0.
+int findBackward(int nTopic, int nToLine, HelpState& st) {
+    TextFinder finder = smartFinder(st.CFIND);
+    for (int rec = std::min(nTopic, st.NULTIMO); rec >= 1; --rec) {
+        DBGOTO(rec);
+        std::string text = HARDCR(FIELDTEXT("TEXTO"));
+        if (finder.find(text) == TextFinder::npos) continue;
+        if (int line = lastHitLine(text, finder, rec == nTopic ? nToLine : INT32_MAX)) {
+            noteFound(st, rec, line);
+            return rec;
+        }
+    }
+    return 0;
+}
+
+// Nothing found: the alert, and the next search starts with an empty field.
+int notFound(int nTopic, HelpState& st) {
     ALERT(CP850("La Expresión: ") + st.CFIND + " ;; NO EXISTE");
     st.CFIND = SPACE(30);
     // Typed again after this, the text is a new search from the top.
     st.cFound.clear();
     st.nFoundTopic = st.nFoundLine = 0;
+    if (nTopic >= 1 && nTopic <= st.NULTIMO) DBGOTO(nTopic);
     return nTopic;
 }
 
-int HLPADEMAS(int nTopic, const HelpState& st) {
+}  // namespace
+
+void hlpReadText(const std::string& cTitle, std::string& cText) {
+    SETCURSOR(1);
+    WINDOW(9, 23, 13, 56, 0, cTitle, std::string("W+/B"));
+    std::vector<GetField> getList{GETNEW(
+        11, 25, [&cText] { return cText; }, [&cText](const std::string& v) { cText = v; },
+        "CFIND")};
+    READMODAL(getList);
+    SETCURSOR(0);
+    DEVPOS(12, 33);
+    DEVOUT("B U S C A N D O", "W+*/W");
+}
+
+int HLPBUSCAR(int nTopic, HelpState& st) {
+    CallFrame frame("HLPBUSCAR");
+    st.NFIND = 0;
+    st.CFIND = PADR(st.CFIND, 30);
+    ConsoleGuard keep(ConsoleGuard::SCREEN);
+    hlpReadText(CP850("Expresión a buscar"), st.CFIND);
+    if (LASTKEY() == K_ESC) return nTopic;
+    st.CFIND = ALLTRIM(st.CFIND);
+    if (!st.CFIND.empty()) {
+        // The same text again where it was last found goes on after that hit.
+        bool again = st.CFIND == st.cFound && nTopic == st.nFoundTopic;
+        if (int found = findForward(nTopic, again ? st.nFoundLine + 1 : 1, st)) {
+            DBGOTO(found);
+            return found;
+        }
+    }
+    return notFound(nTopic, st);
+}
+
+int HLPSIGUE(int nTopic, int nFromLine, bool lForward, HelpState& st) {
+    CallFrame frame("HLPSIGUE");
+    st.NFIND = 0;
+    st.CFIND = ALLTRIM(st.CFIND);
+    if (st.CFIND.empty()) return HLPBUSCAR(nTopic, st);
+    int found = lForward ? findForward(nTopic, nFromLine, st) : findBackward(nTopic, nFromLine, st);
+    if (!found) return notFound(nTopic, st);
+    DBGOTO(found);
+    return found;
+}
+
+int HLPADEMAS(int nTopic, HelpState& st) {
     CallFrame frame("HLPADEMAS");
     ConsoleGuard keep(ConsoleGuard::COLOR);
     std::string field = FIELDTEXT("ADEMAS");
@@ -106,12 +168,21 @@ int HLPADEMAS(int nTopic, const HelpState& st) {
     int answer = 0;
     if (choice > 0) {
         answer = nTopic;
-        std::string wanted = titleUpper(ALLTRIM(aTopics[choice - 1]));
-        for (int rec = 1; rec <= st.NULTIMO; ++rec) {
-            DBGOTO(rec);
-            if (titleUpper(ALLTRIM(FIELDTEXT("TITULO"))) == wanted) {
-                answer = rec;
-                break;
+        const std::string& entry = aTopics[choice - 1];
+        std::optional<CrossRef> cross = parseCrossRef(entry);
+        if (cross && cross->subject != st.cTable) {
+            st.jump = cross;  // the viewer opens it in its own subject
+        } else {
+            const RefKind kind = refKindOf(st.cTable);
+            std::string wanted = titleUpper(ALLTRIM(entry));
+            for (int rec = 1; rec <= st.NULTIMO; ++rec) {
+                DBGOTO(rec);
+                std::string title = FIELDTEXT("TITULO");
+                if (cross ? namesTitle(cross->name, title, kind)
+                          : titleUpper(ALLTRIM(title)) == wanted) {
+                    answer = rec;
+                    break;
+                }
             }
         }
     }

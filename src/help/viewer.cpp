@@ -1,11 +1,13 @@
 // The topic viewer and the drawing of topic lines with their colour codes.
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "controls/buttonbar.hpp"
 #include "controls/scrollbar.hpp"
 #include "help/help.hpp"
 #include "help/help_area.hpp"
+#include "help/history.hpp"
 #include "help/viewer_buttons.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/console/console_guard.hpp"
@@ -62,15 +64,28 @@ struct TopicView {
     HelpState& st;
     int nLines = static_cast<int>(lines.size());
     int nBottom = kRows;
+    // The line a search found is on view as a bar (a page key removes it).
+    bool highlight = false;
+    // A page key removed the bar.
+    bool pagedAway = false;
     // The message line as it was before a save that wrote its path there.
     std::string messageRow;
+
+    int firstShown() const { return std::max(1, nBottom - kStep); }
+    HelpPlace place() const { return HelpPlace{st.cTable, nTopic, firstShown()}; }
 };
 
 // The topic's first page, or the lines around a line found by a search
 // with that line highlighted.
 void drawOpening(TopicView& v) {
     clearArea();
-    if (v.st.NFIND > 0) {
+    if (v.st.NFIND <= 0 && v.st.nFirstLine > 1) {
+        // Back: the topic as it was read, from the same first line.
+        int first = std::min(v.st.nFirstLine, std::max(1, v.nLines - kStep));
+        drawRange(v.lines, first, first + kStep);
+        v.nBottom = first + kStep;
+        SCRBARRA(v.nLines, v.nBottom);
+    } else if (v.st.NFIND > 0) {
         int first = std::max(1, v.st.NFIND - 5);
         int last = std::min(first + kStep, v.nLines);
         // Near the end the area still shows the eleven lines that end at
@@ -85,12 +100,14 @@ void drawOpening(TopicView& v) {
                 STRCOLOR(row, kLeft, " " + v.lines[i - 1]);
         }
         v.nBottom = last;
+        v.highlight = true;
         SCRBARRA(v.nLines, v.nBottom);
     } else {
         drawRange(v.lines, 1, kRows);
         SCRBARRA(v.nLines, 1);
     }
     v.st.NFIND = 0;
+    v.st.nFirstLine = 0;
 }
 
 int readKey(TopicView& v) {
@@ -134,6 +151,11 @@ std::optional<int> onButtons(TopicView& v, int key) {
         case 7: {
             int answer = HLPADEMAS(v.nTopic, v.st);
             if (answer != v.nTopic) return answer;
+            if (std::optional<CrossRef> to = std::exchange(v.st.jump, std::nullopt)) {
+                HelpStart at;
+                at.cName = to->name;
+                return hlpExcursion(v.st, v.place(), to->subject, at);
+            }
             break;
         }
         default:
@@ -169,6 +191,8 @@ std::optional<int> onKey(TopicView& v, int key) {
             break;
         case K_PGUP:
             clearArea();
+            v.pagedAway = v.pagedAway || v.highlight;
+            v.highlight = false;
             nBottom -= 2 * kStep;
             if (nBottom <= 0) {
                 nBottom = 1;
@@ -179,6 +203,8 @@ std::optional<int> onKey(TopicView& v, int key) {
             break;
         case K_PGDN:
             clearArea();
+            v.pagedAway = v.pagedAway || v.highlight;
+            v.highlight = false;
             nBottom += kStep;
             if (nBottom > v.nLines) {
                 nBottom = v.nLines;
@@ -188,11 +214,15 @@ std::optional<int> onKey(TopicView& v, int key) {
             break;
         case K_CTRL_PGUP:
             clearArea();
+            v.pagedAway = v.pagedAway || v.highlight;
+            v.highlight = false;
             drawRange(v.lines, 1, kRows);
             nBottom = kRows;
             break;
         case K_CTRL_PGDN:
             clearArea();
+            v.pagedAway = v.pagedAway || v.highlight;
+            v.highlight = false;
             nBottom = v.nLines;
             drawRange(v.lines, nBottom - kStep, nBottom);
             break;
@@ -202,6 +232,28 @@ std::optional<int> onKey(TopicView& v, int key) {
             return onButtons(v, key);
         case K_F1:
             HLPTECLAS();
+            break;
+        case K_BS:
+            if (std::optional<HelpPlace> to = HelpModule::get().back())
+                return hlpGoTo(v.st, v.place(), *to);
+            ERRORTONE();
+            break;
+        case K_F3:
+        case K_SH_F3: {
+            if (ALLTRIM(v.st.CFIND).empty()) return HLPBUSCAR(v.nTopic, v.st);
+            // Forward: past the bar; after a page key, past the first line
+            // shown; else from it. Back: from the line before either.
+            const bool lForward = key == K_F3;
+            int nFrom = v.highlight ? v.st.nFoundLine : v.firstShown();
+            if (lForward && (v.highlight || v.pagedAway)) ++nFrom;
+            if (!lForward) --nFrom;
+            int found = HLPSIGUE(v.nTopic, nFrom, lForward, v.st);
+            if (v.st.NFIND > 0) return found;
+            break;  // the alert said so: the reader stays where he was
+        }
+        case K_ALT_F3:
+        case K_F4:
+            if (std::optional<int> answer = HLPCURSO(v.st, v.place())) return answer;
             break;
         default:
             break;
@@ -249,7 +301,10 @@ int HLPSHOW(const std::vector<std::string>& aLines, int nTopic, HelpState& st) {
     CallFrame frame("HLPSHOW");
     TopicView v{aLines, nTopic, st};
     drawOpening(v);
+    HelpModule& m = HelpModule::get();
     while (true) {
+        // Where the reader is, for Back to come to.
+        if (m.shown && m.shown->same(v.place())) m.shown->nFirstLine = v.firstShown();
         if (std::optional<int> answer = onKey(v, readKey(v))) return *answer;
         SCRBARRA(v.nLines, v.nBottom);
     }

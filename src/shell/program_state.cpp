@@ -1,6 +1,7 @@
 #include "shell/program_state.hpp"
 
 #include "controls/buttonbar.hpp"
+#include "help/history.hpp"
 #include "runtime/console/console_state.hpp"
 #include "runtime/tables/tables.hpp"
 #include "screen/look.hpp"
@@ -14,6 +15,7 @@ void resetProgramState() {
     WorkArea::get().reset();
     resetLook();
     ButtonBarState::get().reset();
+    HelpModule::get().reset();
     ShellState::get().reset();
     resetCalculator();
 }

@@ -38,9 +38,9 @@ protected:
         fs::current_path(old);
         fs::remove_all(dir);
     }
-    void makeTable(const std::vector<Topic>& topics) {
-        DBCREATE("CURSO", {{"TITULO", 'C', 64, 0}, {"TEXTO", 'M', 10, 0}, {"ADEMAS", 'C', 254, 0}});
-        DBUSEAREA("CURSO");
+    void makeTable(const std::vector<Topic>& topics, const std::string& name = "CURSO") {
+        DBCREATE(name, {{"TITULO", 'C', 64, 0}, {"TEXTO", 'M', 10, 0}, {"ADEMAS", 'C', 254, 0}});
+        DBUSEAREA(name);
         for (const auto& t : topics) {
             DBAPPEND();
             FIELDPUT("TITULO", t.title);
@@ -51,9 +51,10 @@ protected:
         }
         DBCLOSEALL();
     }
-    static std::vector<std::string> numbered(int n) {
+    // Lines "linea 1" to "linea n"; from "linea 101" on for a base of 100.
+    static std::vector<std::string> numbered(int n, int base = 0) {
         std::vector<std::string> v;
-        for (int i = 1; i <= n; ++i) v.push_back("linea " + std::to_string(i));
+        for (int i = 1; i <= n; ++i) v.push_back("linea " + std::to_string(base + i));
         return v;
     }
     // The number of the line shown on a row of the text area, 0 when blank.
