@@ -45,7 +45,8 @@ std::vector<CourseHit> findInCourse(const std::string& cText) {
                 t, text, 1, t.lastRec(), cText, finder,
                 [&](uint32_t rec, const std::string& body) {
                     t.goTo(rec);
-                    const std::string head = std::string(name) + ": " + RTRIM(t.getText(title)) + ": ";
+                    const std::string head =
+                        std::string(name) + ": " + RTRIM(t.getText(title)) + ": ";
                     size_t start = 0;
                     for (int line = 1;; ++line) {
                         size_t cr = body.find('\r', start);

@@ -19,8 +19,9 @@ struct HelpState {
     std::string cFound;
     int nFoundTopic = 0;
     int nFoundLine = 0;
-    // The subject's table.
+    // The subject's table, and how many visits are open with this one.
     std::string cTable;
+    size_t nDepth = 1;
     // The first line the viewer is to show when it next opens a topic, 0
     // for the top (Back puts a topic back as it was read).
     int nFirstLine = 0;

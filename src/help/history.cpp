@@ -1,7 +1,5 @@
 #include "help/history.hpp"
 
-#include <algorithm>
-
 namespace dorvan {
 
 HelpModule& HelpModule::get() {
@@ -9,7 +7,9 @@ HelpModule& HelpModule::get() {
     return m;
 }
 
-void HelpModule::reset() { *this = HelpModule(); }
+void HelpModule::reset() {
+    *this = HelpModule();
+}
 
 void HelpModule::arrive(const HelpPlace& at, bool lBack) {
     if (!lBack && shown && !shown->same(at)) {
@@ -30,8 +30,8 @@ void HelpModule::dropSince(uint64_t nMark) {
     while (!history_.empty() && history_.back().id >= nMark) history_.pop_back();
 }
 
-bool HelpModule::isOpen(const std::string& cTable) const {
-    return std::find(open.begin(), open.end(), cTable) != open.end();
+bool HelpModule::isOpen(const HelpPlace& p) const {
+    return p.nDepth >= 1 && p.nDepth <= open.size() && open[p.nDepth - 1] == p.cTable;
 }
 
 }  // namespace dorvan

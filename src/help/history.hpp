@@ -11,13 +11,17 @@
 
 namespace dorvan {
 
-// A place where the user read: a subject, a topic (0: its index) and the
-// first line shown.
+// A place where the user read: a subject, a topic (0: its index), the
+// first line shown, and the visit it was read in: its depth among the
+// visits open one over another (1 for a visit from the menu).
 struct HelpPlace {
     std::string cTable;
     int nTopic = 0;
     int nFirstLine = 1;
-    bool same(const HelpPlace& o) const { return cTable == o.cTable && nTopic == o.nTopic; }
+    size_t nDepth = 1;
+    bool same(const HelpPlace& o) const {
+        return cTable == o.cTable && nTopic == o.nTopic && nDepth == o.nDepth;
+    }
 };
 
 class HelpModule {
@@ -39,7 +43,8 @@ public:
     void dropSince(uint64_t nMark);
     size_t steps() const { return history_.size(); }
 
-    bool isOpen(const std::string& cTable) const;
+    // Whether the visit that `p` was read in is still open.
+    bool isOpen(const HelpPlace& p) const;
 
     // The topic on view, or the last one read; its first line kept current.
     std::optional<HelpPlace> shown;

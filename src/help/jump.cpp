@@ -35,7 +35,7 @@ std::optional<int> hlpExcursion(HelpState& st, const HelpPlace& from, const std:
     DBUSEAREA(dataTablePath(st.cTable), true, true);
     if (from.nTopic > 0) DBGOTO(from.nTopic);
     if (m.pendingBack) {
-        if (from.nTopic == 0 || m.pendingBack->cTable != st.cTable) return -1;
+        if (from.nTopic == 0 || m.pendingBack->nDepth != st.nDepth) return -1;
         HelpPlace to = *m.pendingBack;
         m.pendingBack.reset();
         m.shown = before;
@@ -49,8 +49,8 @@ std::optional<int> hlpExcursion(HelpState& st, const HelpPlace& from, const std:
 
 std::optional<int> hlpGoTo(HelpState& st, const HelpPlace& from, const HelpPlace& to) {
     HelpModule& m = HelpModule::get();
-    if (to.cTable == st.cTable) return ownPlace(st, to);
-    if (m.isOpen(to.cTable)) {
+    if (to.nDepth == st.nDepth && to.cTable == st.cTable) return ownPlace(st, to);
+    if (to.nDepth < st.nDepth && m.isOpen(to)) {
         m.pendingBack = to;
         return -1;
     }

@@ -58,10 +58,10 @@ int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, HelpState& st,
         }
         if (key == K_ALT_F3 || key == K_F4) {
             if (pTyped) pTyped->reset();
-            HLPCURSO(st, HelpPlace{st.cTable, 0, 1});
+            HLPCURSO(st, HelpPlace{st.cTable, 0, 1, st.nDepth});
             // Back from a hit comes to this index, or leads on past it.
             auto& pending = HelpModule::get().pendingBack;
-            if (pending && pending->cTable == st.cTable && pending->nTopic == 0) pending.reset();
+            if (pending && pending->nDepth == st.nDepth && pending->nTopic == 0) pending.reset();
             return pending ? AC_ABORT : AC_CONT;
         }
         if (pTyped) pTyped->key(key, nElement);
@@ -138,6 +138,7 @@ void hlpVisit(const std::string& cTable, const std::optional<HelpStart>& start) 
     HLPMENU();
 
     m.open.push_back(cTable);
+    st.nDepth = m.open.size();
     while (nTopic >= 0) {
         if (nTopic == 0) {
             SCRBARRA(st.NULTIMO, 1);
@@ -152,7 +153,7 @@ void hlpVisit(const std::string& cTable, const std::optional<HelpStart>& start) 
             SETWHEEL(nOldWheel);
             if (nTopic == 0 && m.pendingBack) {
                 // Back came here from a subject read over this index.
-                if (m.pendingBack->cTable != cTable) break;
+                if (m.pendingBack->nDepth != st.nDepth) break;
                 nTopic = m.pendingBack->nTopic;
                 st.nFirstLine = m.pendingBack->nFirstLine;
                 st.lBack = true;
@@ -170,7 +171,7 @@ void hlpVisit(const std::string& cTable, const std::optional<HelpStart>& start) 
         DBGOTO(nTopic);
         std::vector<std::string> aLines = hlpSplitLines(FIELDTEXT("TEXTO"));
         XRESTSCR();
-        m.arrive(HelpPlace{cTable, nTopic, 1}, st.lBack);
+        m.arrive(HelpPlace{cTable, nTopic, 1, st.nDepth}, st.lBack);
         st.lBack = false;
         nTopic = HLPSHOW(aLines, nTopic, st);
     }

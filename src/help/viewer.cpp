@@ -72,7 +72,7 @@ struct TopicView {
     std::string messageRow;
 
     int firstShown() const { return std::max(1, nBottom - kStep); }
-    HelpPlace place() const { return HelpPlace{st.cTable, nTopic, firstShown()}; }
+    HelpPlace place() const { return HelpPlace{st.cTable, nTopic, firstShown(), st.nDepth}; }
 };
 
 // The topic's first page, or the lines around a line found by a search

@@ -332,6 +332,68 @@ sizes)
     got=$(row 10)
     [ "${got:30:40}" = "│ 1 - Programación Estructurada        │" ] || fail "pull-down not centred: '$got'"
     ;;
+help_keys)
+    # The viewer's own keys in a real terminal: F1, Back, F3 and Shift+F3,
+    # the course-wide search with F4 and Alt+F3, a related entry of another
+    # subject. Tables of its own, built from sources here.
+    mkdir -p "$work/src/help"
+    {
+        echo "@topic Primero"
+        echo "@see FUNCIONS:DBEDIT()"
+        for i in $(seq 1 20); do echo "uno $i"; done
+        echo "@topic Segundo"
+        for i in $(seq 1 40); do
+            case $i in 3 | 30) echo "dos $i clave" ;; *) echo "dos $i" ;; esac
+        done
+    } > "$work/src/help/HELPCLIP.txt"
+    printf '@topic DBEDIT() Examina registros\nDBEDIT( [<nSup>] )\nusa dbedit\n' \
+        > "$work/src/help/FUNCIONS.txt"
+    "$(dirname "$bin")/dorvan-data" build "$work/src" "$work" || fail "tables not built"
+    start "'$bin'"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    keys M-l 1
+    wait_text "Indice de Materias"
+    keys F1
+    wait_text "Retroceso"
+    keys x
+    wait_gone "Retroceso"
+    keys Enter
+    wait_text "uno 11"
+    keys F4
+    wait_text "Buscar en todo el curso"
+    keys -l dbedit
+    keys Enter
+    wait_text "FUNCIONS: DBEDIT() Examina registros: usa dbedit"
+    keys Enter
+    wait_text "DBEDIT( [<nSup>] )"
+    keys BSpace
+    wait_text "uno 11"
+    hides "DBEDIT(" || fail "Back left the other subject's topic on view"
+    keys Right A
+    wait_text "Seleccione Tema"
+    keys Enter
+    wait_text "DBEDIT( [<nSup>] )"
+    keys BSpace
+    wait_text "uno 11"
+    keys Right '>'
+    wait_text "dos 11"
+    keys F3
+    wait_text "Expresión a buscar"
+    keys -l clave
+    keys Enter
+    wait_text "dos 3 clave"
+    keys F3
+    wait_text "dos 35"
+    hides "dos 3 clave" || fail "F3 did not go on to the next hit"
+    keys S-F3
+    wait_text "dos 3 clave"
+    keys Right I
+    wait_text "Primero"
+    keys M-F3
+    wait_text "Buscar en todo el curso"
+    keys Escape
+    wait_gone "Buscar en todo el curso"
+    ;;
 *)
     echo "unknown check $check"
     exit 2

@@ -95,7 +95,8 @@ TEST_F(Back, LeavingAnotherSubjectsTopicWithEscComesBackAsIfNeverLeft) {
 
 TEST_F(Back, KeepsMoreThanFiftyStepsForTheWholeRun) {
     std::vector<Topic> many;
-    for (int i = 1; i <= 61; ++i) many.push_back({"Tema " + std::to_string(i), numbered(3, 100 * i), ""});
+    for (int i = 1; i <= 61; ++i)
+        many.push_back({"Tema " + std::to_string(i), numbered(3, 100 * i), ""});
     makeTable(many, "HELPCLIP");
     hd->key(K_ENTER);
     for (int i = 0; i < 60; ++i) button('>');
@@ -122,6 +123,21 @@ TEST_F(Back, ReachesATopicOfAnEarlierVisit) {
     hd->key(K_ESC);
     HLPMANAGER("FUNCIONS");
     EXPECT_EQ(views, (std::vector<int>{801, 103, 801}));
+}
+
+// An entry of another subject that names nothing changes nothing; one that
+// names its own subject is found there by the same rule.
+TEST_F(Back, CrossEntriesThatNameNothingOrTheirOwnSubject) {
+    makeTable({{"Uno", numbered(30, 100), "FUNCIONS:NADA(), HELPCLIP: dos, FUNCIONS:dbedit"},
+               {"Dos", numbered(30, 200), ""}},
+              "HELPCLIP");
+    hd->key(K_ENTER);
+    button('A').key(K_ENTER).check(note());              // nothing: the topic as it was
+    button('A').key(K_DOWN).key(K_ENTER).check(note());  // HELPCLIP's "Dos"
+    hd->key(K_BS).check(note());
+    button('A').key(K_DOWN).key(K_DOWN).key(K_ENTER).check(note());  // without the "()"
+    hd->key(K_BS).check(note());
+    EXPECT_EQ(run(), (std::vector<int>{101, 201, 101, 901, 101}));
 }
 
 }  // namespace

@@ -169,5 +169,60 @@ TEST_F(FindNext, ATextRewrittenToTheEndOfTheMemoFileIsFoundInRecordOrder) {
     EXPECT_EQ(bars, (std::vector<std::string>{"dos clave", "tres clave"}));
 }
 
+// F3 and Shift+F3: the last text again without the window, forward and
+// back through the topics, never round; the alert leaves the reader where he was.
+TEST_F(FindNext, F3AndShiftF3SearchTheLastTextOnAndBackWithoutTheWindow) {
+    std::vector<std::string> uno = numbered(30);
+    uno[2] = "linea 3 clave";
+    uno[11] = "linea 12 clave";
+    uno[24] = "linea 25 Clave";
+    std::vector<std::string> tres = {"fila 1", "fila 2", "fila 3", "fila 4 clave"};
+    makeTable({{"Uno", uno, ""}, {"Dos", {"nada"}, ""}, {"Tres", tres, ""}});
+    std::vector<std::string> bars;
+    std::vector<int> firsts;
+    auto note = [&](const Frame& f) {
+        bars.push_back(bar(*f.screen));
+        firsts.push_back(lineOn(*f.screen, 7));
+    };
+    hd->key(K_ENTER);
+    search("clave");
+    hd->check(note);                        // 3
+    hd->key(K_F3).check(note);              // 12
+    hd->key(K_F3).check(note);              // 25
+    hd->key(K_F3).check(note);              // on in the next topics: Tres, 4
+    hd->key(K_F3).key(K_ENTER).check(note); // nothing more: the alert, the view as it was
+    hd->key(K_F3).check(note);              // the failed search blanked the text: the window
+    hd->key(K_ESC);
+    search("clave");  // from the top of Tres
+    hd->key(K_SH_F3).check(note);  // back through the earlier topics: Uno, 25
+    hd->key(K_SH_F3).check(note);  // 12
+    hd->key(K_PGDN).check(note);   // the bar gone: lines 17 to 27 on view
+    hd->key(K_F3).check(note);     // from the line after the first one shown: 25
+    hd->key(K_PGUP).key(K_PGUP).key(K_SH_F3).check(note);  // before line 1: nothing, the alert
+    hd->key(K_ENTER);
+    hd->key(K_ESC);
+    HLPMANAGER("CURSO");
+    EXPECT_EQ(bars, (std::vector<std::string>{"linea 3 clave", "linea 12 clave", "linea 25 Clave",
+                                              "fila 4 clave", "fila 4 clave", "", "linea 25 Clave",
+                                              "linea 12 clave", "", "linea 25 Clave", ""}));
+    EXPECT_EQ(firsts[4], 0);  // Tres, its rows are not "linea"
+    EXPECT_EQ(firsts[8], 17);
+    EXPECT_EQ(firsts[10], 1);
+}
+
+TEST_F(FindNext, F3BeforeAnySearchInTheVisitOpensTheSearchWindow) {
+    makeTable({{"Uno", {"uno clave"}, ""}, {"Dos", {"dos clave"}, ""}});
+    std::vector<std::string> seen;
+    hd->key(K_ENTER).key(K_F3).check([&](const Frame& f) { seen.push_back(textAt(f, 9, 30, 20)); });
+    hd->text("clave").key(K_ENTER).check([&](const Frame& f) { seen.push_back(bar(*f.screen)); });
+    hd->key(K_F3).check([&](const Frame& f) { seen.push_back(bar(*f.screen)); });
+    hd->key(K_ESC);
+    HLPMANAGER("CURSO");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[0].find(CP850("Expresión a buscar")), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[1], "uno clave");
+    EXPECT_EQ(seen[2], "dos clave");
+}
+
 }  // namespace
 }  // namespace dorvan
