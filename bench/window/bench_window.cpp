@@ -4,6 +4,10 @@
 //   program DORVAN DATADIR SECONDS KEYS: the real program in a window: its CPU
 //     while the title screen waits, then the time from a key sent to the X
 //     server (XTest) to the first changed pixels read back from the window.
+//   first-frame DORVAN DATADIR RUNS: from the start of `dorvan --ventana` to
+//     its title screen's blue title bar in the window, taking turns with
+//     `xterm -geometry 80x25 -e dorvan`, with the default sound device and with SDL's disk
+//     device; median and best of RUNS each.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -171,13 +175,91 @@ int program(const char* dorvan, const char* data, double secs, int keys) {
     return 0;
 }
 
+
+// The title bar's blue, in the window's own colours or in a terminal's.
+bool titleShown(::Display* x, Window w) {
+    XImage* im = XGetImage(x, w, 12, 6, 1, 1, AllPlanes, ZPixmap);
+    if (!im) return false;
+    const unsigned long p = XGetPixel(im, 0, 0);
+    XDestroyImage(im);
+    const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return b > 100 && r < 80 && g < 80;
+}
+
+// Milliseconds from the fork to the title bar, or -1.
+double untilTitle(::Display* x, const char* cls, const std::vector<std::string>& argv,
+                  const char* data, const char* audio) {
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(data) != 0) _exit(127);
+        setenv("DORVAN_MOUSE", "0", 1);
+        if (audio) setenv("SDL_AUDIODRIVER", audio, 1);
+        if (audio) setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    double ms = -1;
+    Window w = 0;
+    while (since(t0) < 5) {
+        if (!w) w = findWindow(x, DefaultRootWindow(x), cls);
+        if (w && titleShown(x, w)) {
+            ms = since(t0) * 1000;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    // Until the window is gone, the next run could find it.
+    while (w && findWindow(x, DefaultRootWindow(x), cls)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return ms;
+}
+
+int firstFrame(const char* dorvan, const char* data, int runs) {
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x) {
+        std::fprintf(stderr, "bench_window: no X display\n");
+        return 1;
+    }
+    auto report = [](const char* what, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        if (v.empty() || v.front() < 0) {
+            std::printf("%-34s never shown\n", what);
+            return 0.0;
+        }
+        std::printf("%-34s median %6.1f ms, best %6.1f ms (%zu runs)\n", what, v[v.size() / 2],
+                    v.front(), v.size());
+        return v[v.size() / 2];
+    };
+    for (const char* audio : {static_cast<const char*>(nullptr), "disk"}) {
+        std::vector<double> ours, xterm;
+        for (int i = 0; i < runs; ++i) {
+            ours.push_back(untilTitle(x, "dorvan", {dorvan, "--ventana"}, data, audio));
+            xterm.push_back(untilTitle(x, "xterm", {"xterm", "-geometry", "80x25", "-e", dorvan}, data, audio));
+        }
+        const std::string sound = audio ? "disk sound device" : "default sound";
+        const double a = report(("dorvan --ventana, " + sound).c_str(), ours);
+        const double b = report(("xterm -e dorvan, " + sound).c_str(), xterm);
+        if (a > 0 && b > 0) std::printf("%-34s %.2f\n", "ratio", a / b);
+    }
+    XCloseDisplay(x);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) return idle(std::atof(argv[2]));
     if (argc >= 6 && std::strcmp(argv[1], "program") == 0)
         return program(argv[2], argv[3], std::atof(argv[4]), std::atoi(argv[5]));
+    if (argc >= 5 && std::strcmp(argv[1], "first-frame") == 0)
+        return firstFrame(argv[2], argv[3], std::atoi(argv[4]));
     std::fprintf(stderr,
-                 "usage: bench_window idle SECONDS | program DORVAN DATADIR SECONDS KEYS\n");
+                 "usage: bench_window idle SECONDS | program DORVAN DATADIR SECONDS KEYS | "
+                 "first-frame DORVAN DATADIR RUNS\n");
     return 2;
 }

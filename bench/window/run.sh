@@ -12,3 +12,7 @@ export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 800x600x24" "$build/bench_window" idle "$secs"
 xvfb-run -a -s "-screen 0 800x600x24" \
     "$build/bench_window" program "$build/dorvan" "$build/data" "$secs" "${KEYS:-200}"
+# Start to first frame against xterm; the window bench's own sound setting
+# is not wanted here.
+env -u SDL_AUDIODRIVER xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$build/bench_window" first-frame "$build/dorvan" "$build/data" "${RUNS:-15}"

@@ -35,7 +35,10 @@ public:
     bool isVGA() const override { return true; }
     bool hasMouse() const override { return setup_.mouse; }
     void tone(double hz, double seconds) override {
-        if (speaker_) speaker_->tone(hz, seconds, monotonic());
+        // Opened at the first tone, not with the window: without a sound
+        // device the sound library's probing takes a tenth of a second.
+        if (!speaker_) speaker_ = std::make_unique<Speaker>();
+        speaker_->tone(hz, seconds, monotonic());
     }
     double monotonic() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
@@ -132,7 +135,6 @@ bool WindowDisplay::open(std::string& error) {
     // The program draws its own pointer on the text screen.
     if (setup_.mouse) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    speaker_ = std::make_unique<Speaker>();
     frame_.screen = &screen_;
     frame_.glyphs = &glyphs_;
     show(0, -1, true);
