@@ -22,6 +22,8 @@ deb=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
+  # The search figures' peer beside grep.
+  ripgrep
   python3 python3-dbf python3-dbfread
   libxbase64-dev
   # libxbase64 reads NTX only where a C long is 4 bytes: its 32-bit build

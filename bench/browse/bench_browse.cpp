@@ -75,8 +75,8 @@ struct Result {
     int records = 0;
     bool shuffled = true;
     std::vector<long> offsets;
-    std::vector<double> times, reads;
-    uint64_t bytes = 0, sys = 0;
+    std::vector<double> times, reads, opens;
+    uint64_t bytes = 0, sys = 0, mapped = 0;
 };
 
 // The reads alone: the system calls a PgDn makes for its records, made on
@@ -100,7 +100,12 @@ void onePgDn(Result& res) {
     auto hd = std::make_unique<HeadlessDisplay>();
     HeadlessDisplay* h = hd.get();
     Console::get().attach(std::move(hd));
+    const auto open0 = std::chrono::steady_clock::now();
     DBUSEAREA("T", true, true);
+    res.opens.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - open0)
+            .count());
+    res.mapped = WorkArea::get().table.recordBytesMapped();
     DBSETINDEX("T");
     std::chrono::steady_clock::time_point t0;
     uint64_t b0 = 0, r0 = 0;
@@ -160,7 +165,10 @@ int main(int argc, char** argv) {
         }
     // Shuffled tables read their records one by one; in key order the page
     // was read ahead with the first one, so there are no reads to replay.
-    std::printf("stored records median_us record_bytes rchar_bytes reads_alone_us\n");
+    // The open maps a table of up to 64 MB whole: its time and bytes grow
+    // with the table, beside the PgDn's.
+    std::printf(
+        "stored records median_us record_bytes rchar_bytes reads_alone_us open_us open_mapped_bytes\n");
     auto median = [](std::vector<double>& v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
@@ -169,9 +177,11 @@ int main(int argc, char** argv) {
         const double t = median(r.times);
         char alone[32] = "-";
         if (!r.reads.empty()) std::snprintf(alone, sizeof alone, "%.1f", median(r.reads));
-        std::printf("%s %d %.1f %llu %llu %s\n", r.shuffled ? "shuffled" : "in-order", r.records, t,
+        std::printf("%s %d %.1f %llu %llu %s %.1f %llu\n", r.shuffled ? "shuffled" : "in-order",
+                    r.records, t,
                     static_cast<unsigned long long>(r.bytes / static_cast<uint64_t>(reps)),
-                    static_cast<unsigned long long>(r.sys / static_cast<uint64_t>(reps)), alone);
+                    static_cast<unsigned long long>(r.sys / static_cast<uint64_t>(reps)), alone,
+                    median(r.opens), static_cast<unsigned long long>(r.mapped));
     }
     return 0;
 }

@@ -192,6 +192,39 @@ TEST_F(Scan, APointerPastTheEndOfTheMemoFileIsSkipped) {
     EXPECT_EQ(candidates("AGUJA"), (std::vector<uint32_t>{2}));
 }
 
+TEST_F(Scan, AMemoFileShortenedWhileItIsScannedIsAReadError) {
+    // Topics of 4 KB, the text in the first and the last: at the first
+    // candidate another program cuts the file to its first topics, and the
+    // scan goes on into pages that are no longer there.
+    std::vector<std::string> texts(600, std::string(4000, 'x'));
+    texts.front().replace(10, 5, "AGUJA");
+    texts.back().replace(10, 5, "AGUJA");
+    std::vector<int> order(texts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i) + 1;
+    build(texts, order);
+    std::vector<uint32_t> seen;
+    try {
+        MemoScan().run(t, 1, 1, 1000, TextFinder("AGUJA"), [&](uint32_t r, std::string_view text) {
+            seen.push_back(r);
+            EXPECT_NE(text.find("AGUJA"), std::string_view::npos);
+            EXPECT_EQ(::truncate((dir / "T.DBT").c_str(), 16 * 1024), 0);
+            return false;
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.info.description, "Read error");
+        EXPECT_EQ(e.info.operation, "T.DBT");
+    }
+    EXPECT_EQ(seen, std::vector<uint32_t>{1});
+    // The process goes on: the next scan of the short file finds the first.
+    seen.clear();
+    MemoScan().run(t, 1, 1, 1000, TextFinder("AGUJA"), [&](uint32_t r, std::string_view) {
+        seen.push_back(r);
+        return false;
+    });
+    EXPECT_EQ(seen, std::vector<uint32_t>{1});
+}
+
 TEST(ScanNeedles, LineBreakBytesAndTheEndMarkNeedTheText) {
     EXPECT_TRUE(MemoScan::rawSearchable(CP850("año\n")));
     EXPECT_FALSE(MemoScan::rawSearchable("a\rb"));

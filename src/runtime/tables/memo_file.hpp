@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/tables/file_io.hpp"
+#include "runtime/tables/mapped_file.hpp"
 
 namespace dorvan {
 
@@ -19,6 +20,14 @@ public:
     void open(const std::string& path, bool readOnly);
     bool isOpen() const { return f_.isOpen(); }
     void close() { f_.close(); }
+    const std::string& fileName() const { return name_; }
+
+    // The file's raw bytes, for scans over many texts at once: its size,
+    // bytes [off, off + n) or "Read error", and the same bytes mapped
+    // (empty when the file cannot be).
+    uint64_t size() const { return fileSize(f_, name_); }
+    void readBytes(uint64_t off, void* buf, size_t n) const { readAt(f_, name_, off, buf, n); }
+    MappedFile map(uint64_t off, size_t n) const { return MappedFile(f_, off, n); }
 
     // The text stored from block nBlock; 0 is the empty text.
     std::string read(uint32_t nBlock) const;
@@ -36,7 +45,6 @@ public:
     static void finish(std::string& image);
 
 private:
-    friend class MemoScan;
     uint32_t headerNext() const;
     uint32_t nextFree() const;
     FileHandle f_;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
+
+#include "runtime/tables/table_error.hpp"
 
 namespace dorvan {
 
@@ -35,136 +35,165 @@ char* MemoScan::buffer(size_t n) {
     return buf_.get();
 }
 
+char* MemoScan::copyBuffer(size_t n) {
+    if (n > copyCap_) {
+        copy_.reset(new char[n]);
+        copyCap_ = n;
+    }
+    return copy_.get();
+}
+
 bool MemoScan::rawSearchable(std::string_view cNeedle) {
     for (unsigned char c : cNeedle)
         if (c == '\r' || c == 141 || c == 0x1A) return false;
     return true;
 }
 
-void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
-                   const TextFinder& finder, const Candidate& onCandidate) {
-    if (finder.empty() || !t.memo_.isOpen()) return;
-    const DbfHeader& h = t.header_;
-    nFirst = std::max<uint32_t>(nFirst, 1);
-    nLast = std::min(nLast, h.count);
-    if (nFirst > nLast) return;
-    const FieldInfo& fi = h.fields.at(static_cast<size_t>(nField));
-    const uint64_t memoSize = fileSize(t.memo_.f_, t.memo_.name_);
-
-    // Where each record's memo begins, read from the table in large pieces.
+void MemoScan::collectStarts(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
+                             uint64_t memoSize) {
     // Every record counts, since each memo ends where the next one begins.
-    std::vector<Start>& starts = starts_;
-    starts.clear();
-    starts.reserve(h.count);
-    const uint64_t dbfSize = fileSize(t.dbf_, t.name_);
-    const size_t perPiece = std::max<size_t>(1, kPiece / h.recordLen);
-    for (uint32_t r = 1; r <= h.count;) {
-        uint64_t off = h.recordOffset(r);
-        uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perPiece, h.count - r + 1));
-        uint64_t want = static_cast<uint64_t>(count) * h.recordLen;
-        if (off + want > dbfSize) {  // a short file: only whole records
-            count = off >= dbfSize ? 0 : static_cast<uint32_t>((dbfSize - off) / h.recordLen);
-            want = static_cast<uint64_t>(count) * h.recordLen;
-            if (count == 0) break;
+    const FieldInfo& fi = t.fields().at(static_cast<size_t>(nField));
+    const size_t len = t.recordLength();
+    starts_.clear();
+    starts_.reserve(t.lastRec());
+    t.readRecords([&](uint32_t r, std::string_view records) {
+        for (size_t at = 0; at < records.size(); at += len, ++r) {
+            const uint32_t blk = blockOf(records.substr(at + 1 + fi.offset, fi.len));
+            const uint64_t off = static_cast<uint64_t>(blk) * kMemoBlock;
+            if (blk != 0 && off < memoSize) starts_.push_back({off, r, r >= nFirst && r <= nLast});
         }
-        char* buf = buffer(static_cast<size_t>(want));
-        readAt(t.dbf_, t.name_, off, buf, static_cast<size_t>(want));
-        for (uint32_t i = 0; i < count; ++i) {
-            std::string_view rec(buf + static_cast<size_t>(i) * h.recordLen, h.recordLen);
-            uint32_t blk = blockOf(rec.substr(1 + fi.offset, fi.len));
-            uint64_t at = static_cast<uint64_t>(blk) * kMemoBlock;
-            uint32_t recno = r + i;
-            if (blk != 0 && at < memoSize)
-                starts.push_back({at, recno, recno >= nFirst && recno <= nLast});
-        }
-        r += count;
-    }
+    });
     auto byPlace = [](const Start& a, const Start& b) {
         return a.off != b.off ? a.off < b.off : a.recno < b.recno;
     };
-    if (!std::is_sorted(starts.begin(), starts.end(), byPlace))
-        std::sort(starts.begin(), starts.end(), byPlace);
+    if (!std::is_sorted(starts_.begin(), starts_.end(), byPlace))
+        std::sort(starts_.begin(), starts_.end(), byPlace);
+}
+
+bool MemoScan::findSpan(uint64_t memoSize, Span& span) const {
     // Texts rewritten since the table was built may lie anywhere: then the
     // whole range is scanned and the candidates taken in record order.
-    bool inOrder = true;
-    size_t first = starts.size(), last = 0;
+    span.first = starts_.size();
     uint32_t prev = 0;
-    for (size_t i = 0; i < starts.size(); ++i) {
-        if (!starts[i].wanted) continue;
-        if (first == starts.size()) first = i;
-        last = i;
-        inOrder = inOrder && starts[i].recno > prev;
-        prev = starts[i].recno;
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        if (!starts_[i].wanted) continue;
+        if (span.first == starts_.size()) span.first = i;
+        span.last = i;
+        span.inOrder = span.inOrder && starts_[i].recno > prev;
+        prev = starts_[i].recno;
     }
-    if (first == starts.size()) return;
+    if (span.first == starts_.size()) return false;
     // The scan ends where the memo after the last wanted one begins.
-    size_t after = last + 1;
-    while (after < starts.size() && starts[after].off == starts[last].off) ++after;
-    const uint64_t scanEnd = after < starts.size() ? starts[after].off : memoSize;
+    size_t after = span.last + 1;
+    while (after < starts_.size() && starts_[after].off == starts_[span.last].off) ++after;
+    span.end = after < starts_.size() ? starts_[after].off : memoSize;
+    return true;
+}
+
+std::string_view MemoScan::textAt(std::string_view piece, uint64_t pos, uint64_t here, bool copy) {
+    if (here < pos) return {};
+    const char* b = piece.data() + (here - pos);
+    // A text longer than the longest string is the memo file's reading to
+    // judge (it is damage), so it does not come along.
+    const size_t room = std::min(piece.size() - static_cast<size_t>(here - pos), kMemoMax + 1);
+    const void* end = std::memchr(b, 0x1A, room);
+    if (!end) return {};
+    const auto n = static_cast<size_t>(static_cast<const char*>(end) - b);
+    if (!copy) return {b, n};
+    // A mapped text is handed along as a copy: the caller reads it outside
+    // the guard against a shortened file.
+    char* to = copyBuffer(n);
+    std::memcpy(to, b, n);
+    return {to, n};
+}
+
+void MemoScan::scanPiece(std::string_view piece, uint64_t scanEnd, const TextFinder& finder,
+                         const Take& take, bool copyTexts, Cursor& c) {
+    const uint64_t pos = c.pos;
+    const size_t len = piece.size();
+    size_t from = 0;
+    while (true) {
+        const size_t hit = finder.find(piece.data() + from, len - from);
+        if (hit == TextFinder::npos) {
+            // A match may straddle the end of the piece.
+            c.pos = pos + len < scanEnd ? pos + len - std::min(len - from, finder.size() - 1)
+                                        : scanEnd;
+            break;
+        }
+        const uint64_t at = pos + from + hit;
+        while (c.k + 1 < starts_.size() && starts_[c.k + 1].off <= at) ++c.k;
+        // Every record whose memo begins here, from the first of them.
+        const uint64_t here = starts_[c.k].off;
+        size_t j = c.k;
+        while (j > 0 && starts_[j - 1].off == here) --j;
+        const std::string_view text = textAt(piece, pos, here, copyTexts);
+        for (; j < starts_.size() && starts_[j].off == here; ++j)
+            if (starts_[j].wanted && take(starts_[j].recno, text)) {
+                c.stopped = true;
+                return;
+            }
+        // On to the next memo.
+        c.k = j;
+        if (c.k >= starts_.size()) {
+            c.pos = scanEnd;
+            break;
+        }
+        if (starts_[c.k].off >= pos + len) {
+            c.pos = starts_[c.k].off;
+            break;
+        }
+        from = static_cast<size_t>(starts_[c.k].off - pos);
+    }
+    c.pos = std::max(c.pos, pos + 1);
+}
+
+bool MemoScan::scanMapped(const MemoFile& memo, const Span& span, const TextFinder& finder,
+                          const Take& take) {
+    const uint64_t from = starts_[span.first].off;
+    const MappedFile map = memo.map(from, static_cast<size_t>(span.end - from));
+    if (map.empty()) return false;
+    Cursor c{span.first, from, false};
+    const bool whole = map.guarded([&] {
+        scanPiece({map.data(), map.size()}, span.end, finder, take, true, c);
+    });
+    if (!whole) throwReadError(memo.fileName());
+    return true;
+}
+
+void MemoScan::scanRead(const MemoFile& memo, const Span& span, const TextFinder& finder,
+                        const Take& take) {
+    Cursor c{span.first, starts_[span.first].off, false};
+    char* piece = buffer(static_cast<size_t>(std::min<uint64_t>(kPiece, span.end - c.pos)));
+    while (!c.stopped && c.k < starts_.size() && c.pos < span.end) {
+        const auto len = static_cast<size_t>(std::min<uint64_t>(kPiece, span.end - c.pos));
+        memo.readBytes(c.pos, piece, len);
+        scanPiece({piece, len}, span.end, finder, take, false, c);
+    }
+}
+
+void MemoScan::run(const Table& t, int nField, uint32_t nFirst, uint32_t nLast,
+                   const TextFinder& finder, const Candidate& onCandidate) {
+    const MemoFile& memo = t.memoFile();
+    if (finder.empty() || !memo.isOpen()) return;
+    nFirst = std::max<uint32_t>(nFirst, 1);
+    nLast = std::min(nLast, t.lastRec());
+    if (nFirst > nLast) return;
+    const uint64_t memoSize = memo.size();
+    collectStarts(t, nField, nFirst, nLast, memoSize);
+    Span span;
+    if (!findSpan(memoSize, span)) return;
     std::vector<uint32_t> found;
-    auto take = [&](uint32_t recno, std::string_view text) {
-        if (inOrder) return onCandidate(recno, text);
+    const Take take = [&](uint32_t recno, std::string_view text) {
+        if (span.inOrder) return onCandidate(recno, text);
         found.push_back(recno);
         return false;
     };
-
-    const size_t m = finder.size();
-    char* piece =
-        buffer(static_cast<size_t>(std::min<uint64_t>(kPiece, scanEnd - starts[first].off)));
-    size_t k = first;                  // the first memo not yet settled
-    uint64_t pos = starts[first].off;  // where the scan goes on
-    while (k < starts.size() && pos < scanEnd) {
-        size_t len = static_cast<size_t>(std::min<uint64_t>(kPiece, scanEnd - pos));
-        readAt(t.memo_.f_, t.memo_.name_, pos, piece, len);
-        size_t from = 0;
-        uint64_t next = pos + len;  // where the next piece starts
-        while (true) {
-            size_t hit = finder.find(piece + from, len - from);
-            if (hit == TextFinder::npos) {
-                // A match may straddle the end of the piece.
-                if (pos + len < scanEnd)
-                    next = pos + len - std::min(len - from, m - 1);
-                else
-                    next = scanEnd;
-                break;
-            }
-            uint64_t at = pos + from + hit;
-            while (k + 1 < starts.size() && starts[k + 1].off <= at) ++k;
-            // Every record whose memo begins here; then on to the next memo.
-            uint64_t here = starts[k].off;
-            size_t j = k;
-            // Back to the first record of the group with the same start.
-            while (j > 0 && starts[j - 1].off == here) --j;
-            // The text, when it lies whole in this piece.
-            std::string_view text;
-            if (here >= pos) {
-                const char* b = piece + (here - pos);
-                const void* end = std::memchr(b, 0x1A, len - static_cast<size_t>(here - pos));
-                if (end)
-                    text =
-                        std::string_view(b, static_cast<size_t>(static_cast<const char*>(end) - b));
-            }
-            for (; j < starts.size() && starts[j].off == here; ++j)
-                if (starts[j].wanted && take(starts[j].recno, text)) return;
-            k = j;
-            if (k >= starts.size()) {
-                next = scanEnd;
-                break;
-            }
-            if (starts[k].off >= pos + len) {
-                next = starts[k].off;
-                break;
-            }
-            from = static_cast<size_t>(starts[k].off - pos);
-        }
-        pos = std::max(next, pos + 1);
-    }
-    if (!inOrder) {
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        for (uint32_t r : found)
-            if (onCandidate(r, {})) return;
-    }
+    if (!scanMapped(memo, span, finder, take)) scanRead(memo, span, finder, take);
+    if (span.inOrder) return;
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (uint32_t r : found)
+        if (onCandidate(r, {})) return;
 }
 
 }  // namespace dorvan

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "runtime/tables/table_error.hpp"
 
@@ -17,6 +18,19 @@ void RecordCache::invalidate() {
 
 void RecordCache::readInto(std::string& buf, const FileHandle& f, const std::string& name,
                            uint64_t off, size_t n) {
+    if (!map_.empty() && off >= mapStart_ && off - mapStart_ < map_.size()) {
+        // Copied out under the guard: another program may have shortened the file.
+        n = std::min<size_t>(n, static_cast<size_t>(map_.size() - (off - mapStart_)));
+        buf.resize(n);
+        const char* from = map_.data() + (off - mapStart_);
+        char* to = buf.data();
+        if (!map_.guarded([&] { std::memcpy(to, from, n); })) {
+            buf.clear();
+            throwReadError(name);
+        }
+        bytesRead_ += n;
+        return;
+    }
     buf.resize(n);
     size_t got = 0;
     while (got < n) {
@@ -31,6 +45,13 @@ void RecordCache::readInto(std::string& buf, const FileHandle& f, const std::str
     }
     bytesRead_ += got;
     buf.resize(got);
+}
+
+void RecordCache::mapWhole(const FileHandle& f, uint64_t off, uint64_t n) {
+    map_ = MappedFile();
+    if (n == 0 || n > kMapWhole) return;
+    map_ = MappedFile(f, off, static_cast<size_t>(n), true);
+    mapStart_ = off;
 }
 
 std::string_view RecordCache::get(const FileHandle& f, const std::string& name, uint64_t off,

@@ -109,6 +109,7 @@ void Table::open(const std::string& cFile, bool lShared, bool lReadOnly) {
     }
     dbf_ = std::move(f);
     records_.invalidate();
+    records_.mapWhole(dbf_, h.recordOffset(1), h.recordsEnd() - h.recordOffset(1));
     memo_ = std::move(memo);
     header_ = std::move(h);
     path_ = path;
@@ -138,6 +139,7 @@ void Table::create(const std::string& cFile, std::vector<FieldInfo> aStruct) {
 }
 
 void Table::close() {
+    records_.unmap();
     dbf_.close();
     records_.invalidate();
     memo_.close();
@@ -393,6 +395,7 @@ void Table::pack() {
     if (ntx) ntx->commit();
     dbf_ = out.release();
     records_.invalidate();
+    records_.mapWhole(dbf_, h.recordOffset(1), h.recordsEnd() - h.recordOffset(1));
     header_ = h;
     if (index_) index_->entries = std::move(entries);
     goTop();
@@ -408,6 +411,24 @@ void Table::forEachChunk(const std::function<void(uint32_t, std::string_view)>& 
         chunk.resize(n * header_.recordLen);
         readAt(dbf_, name_, header_.recordOffset(r), chunk.data(), chunk.size());
         onChunk(r, chunk);
+        r += static_cast<uint32_t>(n);
+    }
+}
+
+void Table::readRecords(const std::function<void(uint32_t, std::string_view)>& onPiece) const {
+    const uint64_t size = fileSize(dbf_, name_);
+    const uint64_t start = header_.recordOffset(1);
+    const uint64_t whole = size <= start ? 0 : (size - start) / header_.recordLen;
+    const auto count = static_cast<uint32_t>(std::min<uint64_t>(header_.count, whole));
+    // Large enough for one system call to cost nothing beside the work,
+    // small enough to stay in the processor's cache.
+    const size_t perPiece = std::max<size_t>(1, (256 * 1024) / header_.recordLen);
+    std::string piece;
+    for (uint32_t r = 1; r <= count;) {
+        const size_t n = std::min<size_t>(perPiece, count - r + 1);
+        piece.resize(n * header_.recordLen);
+        readAt(dbf_, name_, header_.recordOffset(r), piece.data(), piece.size());
+        onPiece(r, piece);
         r += static_cast<uint32_t>(n);
     }
 }

@@ -56,8 +56,15 @@ public:
     bool deleted() const { return rec_[0] == '*'; }
     // Bytes of records read from the .DBF since the table was made.
     uint64_t recordBytesRead() const { return records_.bytesRead(); }
+    // Bytes of records mapped when the table was opened (0: too large to be).
+    uint64_t recordBytesMapped() const { return records_.bytesMapped(); }
 
     const std::vector<FieldInfo>& fields() const { return header_.fields; }
+    size_t recordLength() const { return header_.recordLen; }
+    // The stored records from the first, in file order and large pieces,
+    // as far as the file holds whole ones: onPiece(first record, bytes).
+    void readRecords(const std::function<void(uint32_t, std::string_view)>& onPiece) const;
+    const MemoFile& memoFile() const { return memo_; }
     int fieldPos(std::string_view cName) const;  // -1 when there is none
     std::string_view raw(int nField) const;
     std::string getText(int nField) const;  // memo text, or the stored text
@@ -79,7 +86,6 @@ public:
     void pack();
 
 private:
-    friend class MemoScan;
     struct IndexEntry {
         std::string sort;  // collation sort key
         std::string key;   // the key bytes as stored
