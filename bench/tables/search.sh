@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# `dorvan --buscar` against `grep -c` over the same memo files, in one run:
+# `dorvan --buscar` against `grep -c` (and `rg -c`, when installed) over the
+# same memo files, in one run:
 # every built table, then generated tables of 4 KB topics. Each figure is
 # the median wall time of several runs of the whole process, warm cache.
 # Usage: search.sh BUILD [SIZES...]
@@ -49,6 +50,24 @@ read -r ours theirs < <(pair "$bin" --buscar variable -- env LC_ALL=C grep -ci v
 row "built tables, \"variable\" / grep -ci" "$topics" "$ours" "$theirs"
 
 cd "$work"
+# Three in turn, for the generated tables: ours, grep's and rg's.
+trio() {
+  local a=() b=() c=() i s e
+  for ((i = 0; i < runs; i++)); do
+    s=$EPOCHREALTIME; "$bin" --buscar AGUJA --tabla HELP >/dev/null 2>&1 || true; e=$EPOCHREALTIME
+    a+=("$(echo "$e - $s" | bc -l)")
+    s=$EPOCHREALTIME; grep -c AGUJA HELP.DBT >/dev/null 2>&1 || true; e=$EPOCHREALTIME
+    b+=("$(echo "$e - $s" | bc -l)")
+    s=$EPOCHREALTIME; rg -c AGUJA HELP.DBT >/dev/null 2>&1 || true; e=$EPOCHREALTIME
+    c+=("$(echo "$e - $s" | bc -l)")
+  done
+  local mid=$(((runs + 1) / 2)) v
+  for v in a b c; do
+    local -n arr=$v
+    printf '%s ' "$(printf '%s\n' "${arr[@]}" | sort -g | sed -n "${mid}p")"
+  done
+  echo
+}
 # The folder must hold the course (HELPCLIP.DBF) to be taken as the data
 # folder; the generated table is named with --tabla.
 ln -sf "$build/data/HELPCLIP.DBF" "$work/HELPCLIP.DBF"
@@ -56,8 +75,14 @@ for n in $sizes; do
   "$gen" gen-help "$work" "$n" 4000
   cat HELP.DBT HELP.DBF >/dev/null
   # Found in the last topic only: the whole memo file is read.
-  read -r ours theirs < <(pair "$bin" --buscar AGUJA --tabla HELP -- grep -c AGUJA HELP.DBT)
-  row "generated, \"AGUJA\"" "$n" "$ours" "$theirs"
+  if command -v rg >/dev/null; then
+    read -r ours theirs rgs < <(trio)
+    row "generated, \"AGUJA\"" "$n" "$ours" "$theirs"
+    row "generated, \"AGUJA\" / rg -c" "$n" "$ours" "$rgs"
+  else
+    read -r ours theirs < <(pair "$bin" --buscar AGUJA --tabla HELP -- grep -c AGUJA HELP.DBT)
+    row "generated, \"AGUJA\"" "$n" "$ours" "$theirs"
+  fi
   read -r ours theirs < <(pair "$bin" --buscar aguja --tabla HELP -- grep -c AGUJA HELP.DBT)
   row "generated, \"aguja\" (grep exact)" "$n" "$ours" "$theirs"
   read -r ours theirs < <(pair "$bin" --buscar aguja --tabla HELP -- env LC_ALL=C grep -ci aguja HELP.DBT)

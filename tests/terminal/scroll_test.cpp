@@ -233,6 +233,60 @@ TEST(ScrollBytes, OneLineInAViewerCostsItsNewRowAndTheMove) {
     }
 }
 
+// Lines down in a viewer, with the scroll bar's thumb staying and moving,
+// then runs of blanks: the screen shows each frame in every colour mode,
+// on terminals whose erases take the pen's background and on those whose
+// erases do not (then blanks go as spaces); the scrolling region is set
+// once for both moves.
+TEST(ScrollBytes, MovedBlocksAndErasedBlanksShowEachFrame) {
+    Screen blanks = viewer(3, 5);
+    for (int c = 2; c < 76; ++c) blanks.at(10, c) = Cell{' ', 0x17};  // inside the frame
+    for (int c = 5; c < kCols; ++c) blanks.at(24, c) = Cell{' ', 0x70};  // to the row's end
+    const Screen frames[] = {viewer(1, 4), viewer(2, 4), viewer(3, 5), blanks};
+    for (ColorMode mode : {ColorMode::Direct, ColorMode::Xterm256, ColorMode::Ansi16,
+                           ColorMode::Ansi8, ColorMode::Mono})
+        for (bool bce : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << " bce " << bce);
+            TermSequences seq = TermSequences::ansiScrolling();
+            seq.bce = bce;
+            TermRenderer r(mode, Charset::Utf8, seq);
+            VtModel vt;
+            vt.setBce(bce);
+            std::vector<std::string> sent;
+            for (const Screen& s : frames) {
+                Frame f;
+                f.screen = &s;
+                f.cursorVisible = false;
+                std::string out;
+                r.render(f, out);
+                vt.feed(out);
+                expectShows(vt, s, mode);
+                sent.push_back(out);
+            }
+            EXPECT_NE(sent[1].find("\x1b[4;22r"), std::string::npos);
+            EXPECT_EQ(sent[2].find("\x1b[4;22r"), std::string::npos) << "region set again";
+            const bool erases = bce && mode != ColorMode::Mono;
+            EXPECT_EQ(sent[3].find("X") != std::string::npos, erases);
+            EXPECT_EQ(sent[3].find("\x1b[K") != std::string::npos, erases);
+            if (erases) {
+                // Fewer bytes than the same frame sent with spaces.
+                TermSequences spaces = seq;
+                spaces.el.clear();
+                spaces.ech = nullptr;
+                TermRenderer plain(mode, Charset::Utf8, spaces);
+                std::string out;
+                for (const Screen& s : frames) {
+                    Frame f;
+                    f.screen = &s;
+                    f.cursorVisible = false;
+                    out.clear();
+                    plain.render(f, out);
+                }
+                EXPECT_LT(sent[3].size() + 50, out.size());
+            }
+        }
+}
+
 // On a larger terminal the screen stands in the middle: rows scroll inside
 // a region placed there, the region is reset to the whole terminal after,
 // and nothing scrolls while columns lie beside the screen.
@@ -272,14 +326,16 @@ TEST(ScrollPlaces, LargerTerminals) {
                 for (int col = 0; col < kCols; ++col)
                     ASSERT_EQ(vt.at(row + originRow, col + originCol).ch, kCp437[b.at(row, col).ch])
                         << p.width << "x" << p.height << " cell " << row << "," << col;
-            // The margins stay blank and the last row still scrolls the whole
-            // terminal: a line feed there moves row 1 to row 0.
+            // The margins stay blank and, once the program has left (the
+            // region may stay set between frames), the last row scrolls the
+            // whole terminal: a line feed there moves row 1 to row 0.
             for (int row = 0; row < p.height; ++row)
                 for (int col = 0; col < p.width; ++col)
                     if (row < originRow || row >= originRow + kRows || col < originCol ||
                         col >= originCol + kCols) {
                         ASSERT_EQ(vt.at(row, col).ch, U' ') << row << "," << col;
                     }
+            vt.feed(r.leaveSequence());
             const int before = vt.scrolls();
             vt.feed("\x1b[" + std::to_string(p.height) + ";1H\n");
             EXPECT_EQ(vt.scrolls(), before + 1);

@@ -2,9 +2,10 @@
 // A small terminal model for the tests: understands exactly the sequences a
 // correct renderer may send (cursor moves, clear, SGR, UTF-8 text, the
 // scrolling region with index and reverse index, scroll up and down, line
-// insert and delete) and fails on anything else, so the screen it ends with
-// can be compared cell by cell. Lines that scroll in take the pen's
-// background, as on xterm.
+// insert and delete, erasing to the end of the line and n cells) and fails
+// on anything else, so the screen it ends with can be compared cell by cell.
+// Lines that scroll in and cells erased take the pen's background, as on
+// xterm, or the default one (setBce(false)).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,7 @@ public:
     const VtCell& at(int r, int c) const { return cells_[r * w_ + c]; }
     VtCell& at(int r, int c) { return cells_[r * w_ + c]; }
     int row() const { return row_; }
+    void setBce(bool on) { bce_ = on; }
     int scrolls() const { return scrolls_; }
     int col() const { return col_; }
     bool cursorVisible() const { return cursorVisible_; }
@@ -79,7 +81,7 @@ public:
 private:
     VtCell blankCell() const {
         VtCell c;
-        c.pen.bg = pen_.bg;
+        if (bce_) c.pen.bg = pen_.bg;
         return c;
     }
     // Rows a..b move up (n > 0) or down (n < 0); the rows left take blanks.
@@ -144,6 +146,12 @@ private:
             auto v = nums();
             row_ += (v[0] ? v[0] : 1) * (f == 'A' ? -1 : 1);
             EXPECT_TRUE(row_ >= 0 && row_ < h_) << "cursor moved off the screen";
+        } else if (f == 'K' && (params.empty() || params == "0")) {
+            for (int c = col_; c < w_; ++c) at(row_, c) = blankCell();
+        } else if (f == 'X') {
+            auto v = nums();
+            const int n = v[0] ? v[0] : 1;
+            for (int c = col_; c < std::min(w_, col_ + n); ++c) at(row_, c) = blankCell();
         } else if (f == 'J') {
             for (auto& c : cells_) c = VtCell{};
         } else if (f == 'm') {
@@ -215,6 +223,7 @@ private:
     int scrolls_ = 0;
     VtPen pen_;
     bool cursorVisible_ = true;
+    bool bce_ = true;
 };
 
 }  // namespace dorvan::test

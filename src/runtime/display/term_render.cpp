@@ -56,6 +56,8 @@ TermSequences TermSequences::ansiScrolling() {
     s.il = [](int n) { return "\x1b[" + std::to_string(n) + 'L'; };
     s.dl = [](int n) { return "\x1b[" + std::to_string(n) + 'M'; };
     s.bce = true;
+    s.el = "\x1b[K";
+    s.ech = [](int n) { return "\x1b[" + std::to_string(n) + 'X'; };
     return s;
 }
 
@@ -63,6 +65,24 @@ TermRenderer::TermRenderer(ColorMode mode, Charset cs, TermSequences seq)
     : sgr_(mode), glyphs_(glyphBytes(cs)), seq_(std::move(seq)) {
     if (!seq_.cup) seq_.cup = ansiCup;
     for (int i = 0; i < 256; ++i) blank_[static_cast<size_t>(i)] = glyphs_[static_cast<size_t>(i)] == " ";
+    keepRegion_ = seq_.csr && seq_.csr(0, 1) == "\x1b[1;2r";
+}
+
+bool TermRenderer::stepFree(int fromRow, int toRow) const {
+    if (region_.top < 0) return true;
+    // Line feeds scroll at the region's bottom, and cursor steps stop at
+    // its edges.
+    const int top = region_.top - originRow_, bottom = region_.bottom - originRow_;
+    if (toRow > fromRow) return !(fromRow <= bottom && toRow > bottom);
+    return !(fromRow >= top && toRow < top);
+}
+
+void TermRenderer::resetRegion(std::string& out) {
+    if (region_.top < 0 && !regionUnsure_) return;
+    out += "\x1b[r";  // also homes the cursor
+    region_ = ScrollRegion{};
+    regionUnsure_ = false;
+    curRow_ = curCol_ = -1;
 }
 
 bool TermRenderer::penFits(const Shown& s, const Look& pen, bool known) const {
@@ -93,6 +113,7 @@ void TermRenderer::setGlyph(uint8_t code, std::string bytes) {
 }
 
 void TermRenderer::forgetState() {
+    if (keepRegion_) regionUnsure_ = true;
     curRow_ = curCol_ = -1;
     lookKnown_ = false;
     cursorShown_ = -1;
@@ -169,7 +190,7 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
             }
         }
     }
-    if (curRow_ >= 0 && curCol_ >= 0 && curCol_ < kCols) {
+    if (curRow_ >= 0 && curCol_ >= 0 && curCol_ < kCols && stepFree(curRow_, row)) {
         // Relative steps: line feeds go down without scrolling here (the
         // target row is below, so the cursor is never on the last row),
         // backspaces left.
@@ -186,7 +207,9 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
     // Carriage return reaches the screen's first column only at the terminal's edge.
     const bool edge = originCol_ == 0;
     if (edge && col == 0 && curRow_ == row && curCol_ > 0 && best.size() > 1) best = "\r";
-    if (edge && col == 0 && curRow_ == row - 1 && curCol_ >= 0 && best.size() > 2) best = "\r\n";
+    if (edge && col == 0 && curRow_ == row - 1 && curCol_ >= 0 && best.size() > 2 &&
+        stepFree(curRow_, row))
+        best = "\r\n";
     out += best;
     curRow_ = row;
     curCol_ = col;
@@ -210,7 +233,8 @@ bool TermRenderer::scrollBlock(const std::array<Shown, kRows * kCols>& want, int
     // A move costs about twenty bytes; a cell about two.
     auto move = findScroll(top, bottom, kCols, diff, rowKey, 10);
     if (!move) return false;
-    std::string bytes = scrollBytes(seq_, *move, ScrollPlace{originRow_, originCol_, termHeight_});
+    std::string bytes = scrollBytes(seq_, *move, ScrollPlace{originRow_, originCol_, termHeight_},
+                                    keepRegion_ ? &region_ : nullptr);
     if (bytes.empty()) return false;
     Shown unknown{0, Look{-1, -1, false}};
     if (seq_.bce && sgr_.mode() != ColorMode::Mono) {
@@ -268,6 +292,7 @@ void TermRenderer::render(const Frame& f, std::string& out) {
         out += seq_.hideCursor;
         cursorShown_ = 0;
     }
+    if (regionUnsure_ || !valid_) resetRegion(out);
     if (!valid_) {
         out += seq_.sgr0;
         out += seq_.clear;
@@ -284,6 +309,10 @@ void TermRenderer::render(const Frame& f, std::string& out) {
             const int i = r * kCols + c;
             if (valid_ && looksSame(want[i], shown_[i])) continue;
             moveTo(r, c, want, out);
+            if (const int done = eraseRun(r, c, right, want, out)) {
+                c += done - 1;
+                continue;
+            }
             put(r, c, want[i], out);
         }
     valid_ = true;
@@ -298,7 +327,47 @@ void TermRenderer::render(const Frame& f, std::string& out) {
     }
 }
 
+int TermRenderer::eraseRun(int row, int col, int right, const std::array<Shown, kRows * kCols>& want,
+                           std::string& out) {
+    // Erases fill with the pen's background only where the terminal says so;
+    // a monochrome look's reverse video is no background to fill with.
+    const Shown& first = want[row * kCols + col];
+    if (!seq_.bce || sgr_.mode() == ColorMode::Mono || !blank_[first.ch] || first.stale) return 0;
+    const Look pen = penFor(first, curLook_, lookKnown_);
+    // The blanks in a row that are to be sent.
+    int n = 1;
+    while (col + n <= right) {
+        const Shown& s = want[row * kCols + col + n];
+        if (!blank_[s.ch] || !penFits(s, pen, true) || looksSame(s, shown_[row * kCols + col + n]))
+            break;
+        ++n;
+    }
+    const bool toEnd = col + n == kCols && originCol_ == 0 && termWidth_ == kCols;
+    std::string erase;
+    size_t cost = 0;
+    if (toEnd && !seq_.el.empty()) {
+        erase = seq_.el;
+        cost = erase.size();
+    } else if (seq_.ech) {
+        erase = seq_.ech(n);
+        // The cursor stays: the next cell to send is reached with a step.
+        cost = erase.size() + (col + n < kCols ? 3 + (n > 1 ? std::to_string(n).size() : 0) : 0);
+    }
+    if (erase.empty() || cost >= static_cast<size_t>(n)) return 0;
+    if (!penFits(first, curLook_, lookKnown_)) {
+        sgr_.change(out, pen, curLook_, lookKnown_);
+        curLook_ = pen;
+        lookKnown_ = true;
+    }
+    out += erase;
+    for (int k = 0; k < n; ++k) shown_[row * kCols + col + k] = want[row * kCols + col + k];
+    curRow_ = row;
+    curCol_ = col;  // erases leave the cursor where it was
+    return n;
+}
+
 void TermRenderer::notice(std::string& out, int width, int height) {
+    resetRegion(out);
     out += seq_.sgr0;
     out += seq_.clear;
     out += seq_.hideCursor;

@@ -11,6 +11,12 @@
 #include "runtime/display/term_glyphs.hpp"
 
 namespace dorvan {
+struct ScrollRegion {
+    int top = -1, bottom = -1;  // terminal rows; top -1: the whole terminal
+};
+}  // namespace dorvan
+
+namespace dorvan {
 
 // The control sequences of the terminal in use (ANSI ones by default).
 struct TermSequences {
@@ -29,8 +35,12 @@ struct TermSequences {
     std::string ind, ri;
     std::function<std::string(int n)> indn, rin;
     std::function<std::string(int n)> il, dl;
-    // Lines that scroll in take the pen's background colour.
+    // Lines that scroll in, and cells erased, take the pen's background colour.
     bool bce = false;
+    // Erasing to the end of the line, and n cells from the cursor (empty:
+    // the terminal cannot); used only with bce.
+    std::string el;
+    std::function<std::string(int n)> ech;
     // The ANSI forms of all of them.
     static TermSequences ansiScrolling();
 };
@@ -57,6 +67,9 @@ public:
     const std::string& glyph(uint8_t code) const { return glyphs_[code]; }
     // Shows code with other bytes from now on; cells that hold it are redrawn.
     void setGlyph(uint8_t code, std::string bytes);
+    // What a program that leaves the terminal must send for what the
+    // renderer may have left set (the scrolling region).
+    std::string leaveSequence() const { return keepRegion_ ? "\x1b[r" : ""; }
 
 private:
     struct Shown {
@@ -74,6 +87,13 @@ private:
     Look penFor(const Shown& s, const Look& pen, bool known) const;
     bool scrollBlock(const std::array<Shown, kRows * kCols>& want, int top, int bottom,
                      std::string& out);
+    // A vertical step from row to row that the scrolling region lets pass.
+    bool stepFree(int fromRow, int toRow) const;
+    void resetRegion(std::string& out);
+    // Blanks from (row, col) erased at once when that is shorter; returns
+    // the cells done (0: none).
+    int eraseRun(int row, int col, int right, const std::array<Shown, kRows * kCols>& want,
+                 std::string& out);
 
     SgrWriter sgr_;
     std::array<std::string, 256> glyphs_;
@@ -88,6 +108,11 @@ private:
     int cursorShown_ = -1;  // -1 not known, 0 hidden, 1 shown
     int originRow_ = 0, originCol_ = 0;
     int termWidth_ = kCols, termHeight_ = kRows;
+    // The ANSI scrolling region is left set between frames (it costs a
+    // dozen bytes a move); region_ in terminal rows.
+    bool keepRegion_ = false;
+    bool regionUnsure_ = false;  // something else wrote since it was set
+    ScrollRegion region_;
 };
 
 }  // namespace dorvan

@@ -60,13 +60,14 @@ bool canScroll(const TermSequences& seq) {
     return (seq.csr && !seq.ind.empty() && !seq.ri.empty()) || (seq.il && seq.dl);
 }
 
-std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, const ScrollPlace& at) {
+std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, const ScrollPlace& at,
+                        ScrollRegion* kept) {
     std::string out;
     const int m = mv.shift > 0 ? mv.shift : -mv.shift;
     const int top = mv.top + at.originRow, bottom = mv.bottom + at.originRow;
     auto cup = [&](int row) { return seq.cup(row, at.originCol); };
     if (seq.csr && !seq.ind.empty() && !seq.ri.empty()) {
-        out += seq.csr(top, bottom);
+        if (!kept || kept->top != top || kept->bottom != bottom) out += seq.csr(top, bottom);
         // CSI S and CSI T scroll the region wherever the cursor is.
         const std::string su = seq.indn ? seq.indn(m) : std::string();
         const std::string sd = seq.rin ? seq.rin(m) : std::string();
@@ -90,6 +91,10 @@ std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, const Sc
             } else {
                 for (int i = 0; i < m; ++i) out += seq.ri;
             }
+        }
+        if (kept) {
+            *kept = ScrollRegion{top, bottom};
+            return out;
         }
         // The whole terminal again; the ANSI form needs no numbers for it.
         const std::string all = seq.csr(0, at.terminalRows - 1);
@@ -122,6 +127,8 @@ std::string scrollBytes(const TermSequences& seq, const ScrollMove& mv, const Sc
 void addScrolling(TermSequences& seq, const TermInfo& info) {
     const TermInfo* ti = &info;
     seq.bce = info.flag("bce");
+    if (info.raw("el")) seq.el = info.str("el");
+    if (info.raw("ech")) seq.ech = [ti](int n) { return ti->param("ech", n); };
     if (info.raw("csr") && info.raw("ind") && info.raw("ri")) {
         seq.csr = [ti](int top, int bottom) { return ti->param("csr", top, bottom); };
         seq.ind = info.str("ind");

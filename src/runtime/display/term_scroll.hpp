@@ -37,7 +37,11 @@ struct ScrollPlace {
 // up/down; or line insert/delete, when the screen reaches the terminal's
 // last row, so no row below it moves); empty when it offers neither. The
 // cursor is left anywhere.
-std::string scrollBytes(const TermSequences& seq, const ScrollMove& m, const ScrollPlace& at);
+// kept: the scrolling region the terminal has now, or null; with it, the region is set only when it
+// differs and is left set afterwards (the caller resets it before a row
+// move could cross its edges, and when it leaves).
+std::string scrollBytes(const TermSequences& seq, const ScrollMove& m, const ScrollPlace& at,
+                        ScrollRegion* kept = nullptr);
 bool canScroll(const TermSequences& seq);
 
 class TermInfo;

@@ -337,6 +337,7 @@ void TerminalDisplay::Impl::buildModeSequences(const TermSequences& seq) {
     if (marginOff) leaveSeq += info.str("smam");
     leaveSeq += seq.sgr0;
     leaveSeq += seq.showCursor;
+    if (renderer) leaveSeq += renderer->leaveSequence();
 }
 
 void TerminalDisplay::Impl::openWakePipe() {
