@@ -99,7 +99,7 @@ std::string_view MemoScan::textAt(std::string_view piece, uint64_t pos, uint64_t
     const void* end = std::memchr(b, 0x1A, room);
     if (!end) return {};
     const auto n = static_cast<size_t>(static_cast<const char*>(end) - b);
-    if (!copy) return {b, n};
+    if (!copy || n == 0) return {b, n};
     // A mapped text is handed along as a copy: the caller reads it outside
     // the guard against a shortened file.
     char* to = copyBuffer(n);
