@@ -391,9 +391,6 @@ def check_tone(args):
                              "SDL_DISKAUDIODELAY": "0"})
     try:
         drawn(app)
-        # The sound device waits for the first tone, so the window is not
-        # kept blank while it opens.
-        check(not os.path.exists(raw), "the sound device was opened before any tone")
         app.key("t")
         app.wait_line("KEY 116")
         time.sleep(1.6)

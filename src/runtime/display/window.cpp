@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/wall_clock.hpp"
@@ -35,10 +36,7 @@ public:
     bool isVGA() const override { return true; }
     bool hasMouse() const override { return setup_.mouse; }
     void tone(double hz, double seconds) override {
-        // Opened at the first tone, not with the window: without a sound
-        // device the sound library's probing takes a tenth of a second.
-        if (!speaker_) speaker_ = std::make_unique<Speaker>();
-        speaker_->tone(hz, seconds, monotonic());
+        if (speaker_) speaker_->tone(hz, seconds, monotonic());
     }
     double monotonic() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
@@ -138,17 +136,23 @@ bool WindowDisplay::open(std::string& error) {
     frame_.screen = &screen_;
     frame_.glyphs = &glyphs_;
     show(0, -1, true);
+    // After the first frame: without a sound device the sound library's
+    // probing takes a tenth of a second, and the window would stay blank.
+    // (Opened later, at the first tone, it left the video's end to crash
+    // now and then on an X error.)
+    speaker_ = std::make_unique<Speaker>();
     return true;
 }
 
 void WindowDisplay::shutdown() {
+    // Marked done first: an X error while the video quits ends the process
+    // through exit(), which runs this again from the console's destructor.
     speaker_.reset();
-    if (window_) SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    if (videoUp_) {
+    SDL_Window* w = std::exchange(window_, nullptr);
+    if (w) SDL_DestroyWindow(w);
+    if (std::exchange(videoUp_, false)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
-        videoUp_ = false;
     }
 }
 
