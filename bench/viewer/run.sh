@@ -66,3 +66,6 @@ l_pgdn=$(bytes PageDown)
 
 echo "step         dorvan_bytes  less_bytes"
 printf '%-12s %12s %11s\n' "Down" "$d_down" "$l_down" "PgDn" "$d_pgdn" "$l_pgdn"
+
+# Thirty Downs and Ups on a long lesson page, bytes and CPU, beside less.
+python3 "$(dirname "$0")/keys.py" "$build"
