@@ -388,7 +388,7 @@ TEST(Terminology, NoRejectedVariantInTheCourse) {
     auto terms = glossary();
     ASSERT_GE(terms.size(), 10u) << "glossary table missing from data/README.md";
     for (const char* table : {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL",
-                              "FIVEWIN", "COMANDOS", "FUNCIONS"}) {
+                              "FIVEWIN", "COMANDOS", "FUNCIONS", "DORVAN"}) {
         for (const auto& t : topics(table)) {
             std::vector<std::string> texts{prose(t.title)};
             for (const auto& s : t.see) texts.push_back(prose(s));
