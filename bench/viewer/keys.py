@@ -3,15 +3,15 @@
 same text, each in its own pseudo-terminal of 80 x 25 with
 TERM=xterm-256color, in one run.
 
-The topic is the course's longest lesson page ("Ejercicios de la leccion",
-77 lines). Each key is sent once what the last one caused has been written
+The topic is the longest page of the structured programming course
+(HELPCLIP), opened from its index. Each key is sent once what the last one caused has been written
 (the output has been quiet for 0.15 s), and its bytes are what came between.
 CPU per key is the process's own time on the processor (/proc/PID/schedstat,
 in nanoseconds) over ROUNDS passes of 30 Downs and 30 Ups. The time over a
 9600-baud link is the bytes of the 30 Downs at 960 bytes a second (8 data
 bits, start and stop bit), the link being what limits it.
 
-Usage: keys.py BUILD_DIR [ROUNDS]
+Usage: keys.py BUILD_DIR [ROUNDS]; DORVAN_BIN another binary.
 """
 import fcntl
 import os
@@ -84,13 +84,23 @@ def main():
     build = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     data = os.path.join(build, "data")
-    dorvan = os.path.join(build, "dorvan")
-    title = "Ejercicios de la lección"
+    dorvan = os.environ.get("DORVAN_BIN", os.path.join(build, "dorvan"))
+    def text(title):
+        r = subprocess.run([dorvan, "--tema", title, "--tabla", "HELPCLIP"], cwd=data,
+                           capture_output=True)
+        return r.stdout if r.returncode == 0 else b""
+
+    titles = subprocess.run([dorvan, "--temas", "--tabla", "HELPCLIP"], cwd=data,
+                            capture_output=True, text=True, check=True).stdout.splitlines()
+    titles = [t.split(": ", 1)[-1] for t in titles]
+    # The longest page, and its place in the index (the order of --temas).
+    place, longest = max(enumerate(text(t) for t in titles), key=lambda e: e[1].count(b"\n"))
+    lines = longest.count(b"\n")
+    print(f"topic: {titles[place]} ({lines} lines)")
     with tempfile.TemporaryDirectory(prefix="dorvan-bench-keys-") as tmp:
         topic = os.path.join(tmp, "topic.txt")
         with open(topic, "wb") as f:
-            f.write(subprocess.run([dorvan, "--tema", title, "--tabla", "HELPCLIP"], cwd=data,
-                                   capture_output=True, check=True).stdout)
+            f.write(longest)
 
         def open_topic(fd):
             drain(fd, until=b"CLIPPER 5.2")
@@ -98,12 +108,13 @@ def main():
             drain(fd)
             os.write(fd, b"1")
             drain(fd, until=b"Indice")
-            # The lesson's index: the page is the 71st entry.
-            for _ in range(70):
+            for _ in range(place):
                 os.write(fd, b"\x1b[B")
                 drain(fd, 0.02)
             os.write(fd, b"\r")
-            drain(fd, 0.5)
+            shown = drain(fd, 0.5)
+            if titles[place].encode() not in shown:
+                sys.exit(f"the viewer did not open {titles[place]}")
 
         def open_less(fd):
             drain(fd, 0.5)
