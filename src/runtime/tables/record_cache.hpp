@@ -34,6 +34,11 @@ public:
     void mapWhole(const FileHandle& f, uint64_t off, uint64_t n);
     // The file is another one now (or closed): the mapping goes.
     void unmap() { map_ = MappedFile(); }
+    // The mapping, when there is one, and the file offset of its first byte.
+    const MappedFile* mapping(uint64_t& start) const {
+        start = mapStart_;
+        return map_.empty() ? nullptr : &map_;
+    }
     // Bytes mapped by the last mapWhole (what the open reads).
     uint64_t bytesMapped() const { return map_.size(); }
 

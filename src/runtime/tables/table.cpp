@@ -420,6 +420,16 @@ void Table::readRecords(const std::function<void(uint32_t, std::string_view)>& o
     const uint64_t start = header_.recordOffset(1);
     const uint64_t whole = size <= start ? 0 : (size - start) / header_.recordLen;
     const auto count = static_cast<uint32_t>(std::min<uint64_t>(header_.count, whole));
+    uint64_t mapStart = 0;
+    const MappedFile* map = records_.mapping(mapStart);
+    const uint64_t bytes = static_cast<uint64_t>(count) * header_.recordLen;
+    if (map && mapStart == start && bytes <= map->size()) {
+        // Straight from the mapping, under its guard against a shortened file.
+        if (count > 0 &&
+            !map->guarded([&] { onPiece(1, std::string_view(map->data(), static_cast<size_t>(bytes))); }))
+            throwReadError(name_);
+        return;
+    }
     // Large enough for one system call to cost nothing beside the work,
     // small enough to stay in the processor's cache.
     const size_t perPiece = std::max<size_t>(1, (256 * 1024) / header_.recordLen);

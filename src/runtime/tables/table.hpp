@@ -63,6 +63,8 @@ public:
     size_t recordLength() const { return header_.recordLen; }
     // The stored records from the first, in file order and large pieces,
     // as far as the file holds whole ones: onPiece(first record, bytes).
+    // The bytes may be the table's mapping: onPiece reads them without
+    // owning objects with destructors while it does (see MappedFile).
     void readRecords(const std::function<void(uint32_t, std::string_view)>& onPiece) const;
     const MemoFile& memoFile() const { return memo_; }
     int fieldPos(std::string_view cName) const;  // -1 when there is none
