@@ -232,6 +232,28 @@ print_spooler)
     kill -0 "$lp" 2>/dev/null && fail "the spooler outlived the program"
     kill -0 "$child" 2>/dev/null && fail "the spooler's child outlived the program"
     ;;
+export_fsize)
+    # Past the file size limit a topic's save fails as a write: the program
+    # says so and goes on (SIGXFSZ would end it with 153), and leaves no
+    # file of its own behind.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    start "(ulimit -f 0; exec '$bin'); echo \$? > '$work/rc'"
+    wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+    keys M-l 1
+    wait_text "Indice de Materias"
+    wait_text "Help Guides"
+    keys Enter
+    wait_text "Texto"
+    keys Right T
+    wait_text "NO SE HA PODIDO GRABAR"
+    shows "SUPERA EL TAMA" || shows "supera el tama" || fail "the alert does not say why"
+    pid=$(pgrep -P "$(flag pane_pid)" -x dorvan) || fail "the program ended at the failed save"
+    [ -z "$(ls -A "$work" | grep -v '^rc$')" ] || fail "left in the folder: $(ls -A "$work")"
+    keys Enter
+    kill -s TERM "$pid"
+    wait_file "$work/rc"
+    [ "$(cat "$work/rc")" = 143 ] || fail "exit code $(cat "$work/rc")"
+    ;;
 signals)
     # A signal whose default ends the process leaves the terminal as it was.
     for sig in USR1 USR2 PIPE ALRM TERM; do

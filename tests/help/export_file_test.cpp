@@ -13,9 +13,19 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+
 #include "../support/files.hpp"
 #include "../support/headless_fixture.hpp"
+#include "../support/small_disk.hpp"
 #include "help/help.hpp"
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/console/atomic_file.hpp"
 
 namespace dorvan {
@@ -125,6 +135,107 @@ TEST_F(ExportFile, AFailedWriteLeavesTheOldFile) {
     // A folder that does not exist is a failure too.
     EXPECT_FALSE(writeFileAtomic("no/such/HG000000.TXT", "nuevo"));
     EXPECT_EQ(others({"HG000000.TXT"}), std::vector<std::string>{}) << "nothing left beside it";
+}
+
+// The topic's name taken by a folder, a pipe, a socket or a device: the
+// save is refused with its cause, the thing there is left as it was, and
+// the program goes on.
+TEST_F(ExportFile, ANameThatIsNoFileIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        const char* reason;
+    };
+    int sock = -1;
+    const Case cases[] = {
+        {"folder", [] { return fs::create_directory("HG000000.TXT"); }, "ES UNA CARPETA"},
+        {"pipe", [] { return mkfifo("HG000000.TXT", 0644) == 0; }, "ES UNA TUBER"},
+        {"socket",
+         [&] {
+             sock = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un a{};
+             a.sun_family = AF_UNIX;
+             std::strcpy(a.sun_path, "HG000000.TXT");
+             return bind(sock, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+         },
+         "ES UN SOCKET"},
+        {"device",
+         [] {
+             return geteuid() == 0 &&
+                    mknod("HG000000.TXT", S_IFCHR | 0666, makedev(1, 3)) == 0;
+         },
+         "ES UN DISPOSITIVO"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("HG000000.TXT");
+        if (!c.make()) continue;  // a device needs root
+        struct stat before, after;
+        ASSERT_EQ(lstat("HG000000.TXT", &before), 0);
+        bool refused = false;
+        auto& display = startHeadless();
+        display.key('S');  // overwrite it? yes
+        display.after(30).check([&](const Frame& f) {
+            std::string all;
+            for (int r = 0; r < 25; ++r) all += rowText(*f.screen, r, 0, 80);
+            for (auto& ch : all) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            refused = all.find("NO SE HA PODIDO GRABAR HG000000.TXT") != std::string::npos &&
+                      all.find(c.reason) != std::string::npos;
+        });
+        display.key(K_ENTER);
+        HLPTEXTO({"tema"});
+        EXPECT_TRUE(refused) << c.what;
+        ASSERT_EQ(lstat("HG000000.TXT", &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino) << c.what;
+        EXPECT_EQ(before.st_mode, after.st_mode) << c.what;
+        EXPECT_EQ(others({"HG000000.TXT"}), std::vector<std::string>{}) << c.what;
+        if (sock >= 0) close(sock);
+        sock = -1;
+    }
+}
+
+// New files of a save killed before its rename go at the next save of the
+// same file; those of a program still running stay.
+TEST_F(ExportFile, LeftoversOfAKilledSaveGoAtTheNextSave) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = ".HG000000.TXT." + std::to_string(gone) + ".AbCdEfGhIjKl";
+    const std::string live = ".HG000000.TXT." + std::to_string(getpid()) + ".AbCdEfGhIjKl";
+    const std::string other = ".HG000001.TXT." + std::to_string(gone) + ".AbCdEfGhIjKl";
+    for (const auto& n : {dead, live, other}) std::ofstream(n) << "a medias";
+    save({"tema"});
+    EXPECT_EQ(contents("HG000000.TXT"), "tema\r\n");
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live)) << "a running program's file is left alone";
+    EXPECT_TRUE(fs::exists(other)) << "another topic's file is left alone";
+}
+
+// On a full disk the save is reported with its cause, and the old topic
+// file stays whole; no new file is left.
+TEST_F(ExportFile, OnAFullDiskTheOldFileStays) {
+    testing::SmallDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why;
+    fs::current_path(disk.path);
+    std::ofstream("HG000000.TXT") << "viejo";
+    disk.fill();
+    bool reported = false;
+    auto& display = startHeadless();
+    display.key('S');
+    display.after(30).check([&](const Frame& f) {
+        std::string all;
+        for (int r = 0; r < 25; ++r) all += rowText(*f.screen, r, 0, 80);
+
+        reported = all.find("NO SE HA PODIDO GRABAR") != std::string::npos &&
+                   all.find(CP850("no queda espacio en el disco")) != std::string::npos;
+    });
+    display.key(K_ENTER);
+    HLPTEXTO(std::vector<std::string>(200, std::string(60, 'n')));
+    disk.free();
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(contents("HG000000.TXT"), "viejo");
+    EXPECT_EQ(others({"HG000000.TXT"}), std::vector<std::string>{});
+    fs::current_path(dir / "work");
 }
 
 // Two instances saving the same topic number in one folder, many times:

@@ -220,9 +220,9 @@ void writeSite(const SiteFiles& files, const std::string& dir) {
         ::umask(mask);
         if (::chmod(fresh.c_str(), 0777 & ~mask) != 0)
             throw std::runtime_error("cannot write " + fresh.string() + ": " + errnoText(errno));
-    } catch (...) {
+    } catch (const std::exception& e) {
         fs::remove_all(fresh, ec);
-        throw;
+        throw std::runtime_error(target.string() + ": " + e.what());
     }
     const bool hadOld = fs::exists(fs::symlink_status(target, ec));
     if (!hadOld) {

@@ -12,6 +12,7 @@ struct ErrorInfo {
     std::string description;
     std::string operation;  // file name or operation
     int osCode = 0;         // DOS error, 0 when none
+    std::string reason;     // why, in Spanish (UTF-8): the system's errno, a check; may be empty
     bool canRetry = false;
     bool canDefault = false;
 };

@@ -1,5 +1,6 @@
 // The default failure report.
 #include "runtime/console/console.hpp"
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console_state.hpp"
 
 namespace dorvan {
@@ -16,6 +17,8 @@ ErrorChoice RAISEERROR(const ErrorInfo& e) {
                        std::to_string(e.subCode) + "  " + e.description;
     if (!e.operation.empty()) text += ": " + e.operation;
     if (e.osCode) text += ";(DOS Error " + std::to_string(e.osCode) + ")";
+    // The cause in words, on a line of its own.
+    if (!e.reason.empty()) text += ";" + CP850(e.reason);
     std::vector<std::string> options{"Quit"};
     if (e.canRetry) options.push_back("Retry");
     if (e.canDefault) options.push_back("Default");
@@ -35,7 +38,11 @@ ErrorChoice RAISEERROR(const ErrorInfo& e) {
     if (picked == "Default") return ErrorChoice::Default;
 
     std::string report;
-    for (char ch : text) report += ch == ';' ? ' ' : ch;
+    // Standard error gets the cause as written (UTF-8), not the screen's bytes.
+    const std::string head =
+        e.reason.empty() ? text : text.substr(0, text.size() - CP850(e.reason).size() - 1);
+    for (char ch : head) report += ch == ';' ? ' ' : ch;
+    if (!e.reason.empty()) report += " (" + e.reason + ")";
     report += '\n';
     auto& stack = Console::get().callStack;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)

@@ -11,7 +11,7 @@ namespace {
 TableError tableError(int subCode, const std::string& description, const std::string& file,
                       int osCode, int err = 0) {
     TableError e;
-    if (err) e.reason = errnoText(err);
+    if (err) e.info.reason = errnoText(err);
     e.info.subsystem = "DBFNTX";
     e.info.subCode = subCode;
     e.info.description = description;
@@ -25,7 +25,7 @@ TableError tableError(int subCode, const std::string& description, const std::st
 void throwTableError(int subCode, const std::string& description, const std::string& operation,
                      const std::string& reason) {
     TableError e = tableError(subCode, description, operation, 0);
-    e.reason = reason;
+    e.info.reason = reason;
     throw e;
 }
 
@@ -36,7 +36,7 @@ void throwCreateError(const std::string& file, int err) {
 std::string tableErrorText(const TableError& e) {
     std::string s = e.info.operation.empty() ? e.info.description
                                              : e.info.operation + ": " + e.info.description;
-    if (!e.reason.empty()) s += ": " + e.reason;
+    if (!e.info.reason.empty()) s += ": " + e.info.reason;
     return s;
 }
 
@@ -53,7 +53,7 @@ void throwNotATableFile(const std::string& file) {
     try {
         throwOpenError(file, kDosAccessDenied);
     } catch (TableError& e) {
-        e.reason = "no es un archivo normal";
+        e.info.reason = "no es un archivo normal";
         throw;
     }
 }

@@ -31,11 +31,10 @@ enum : int {
     kDosDiskFull = 39,
 };
 
+// info.reason: the failed call's errno as errnoText gives it, or the check
+// that refused.
 struct TableError {
     ErrorInfo info;
-    // Why, in Spanish (UTF-8): the failed call's errno as errnoText gives it,
-    // or the check that refused; empty when nothing more is known.
-    std::string reason;
 };
 
 // err: the errno of the failed call, 0 when there was none.
