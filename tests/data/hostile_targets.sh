@@ -3,13 +3,15 @@
 # a file size limit and a full disk: each is refused or fails with exit
 # code 1 and a message naming it and why; whatever stood there is left as
 # it was, and nothing new is left beside it.
-# Usage: hostile_targets.sh PATH/TO/dorvan-data PATH/TO/dorvan SOURCE_DATA BUILT_DATA
+# Usage: hostile_targets.sh PATH/TO/dorvan-data PATH/TO/dorvan SOURCE_DATA BUILT_DATA SITE_DATA
+# (SITE_DATA: the small course the web edition is built from)
 set -u
 check=hostile_targets
 tool=$(readlink -f "$1")
 bin=$(readlink -f "$2")
 src=$(readlink -f "$3")
 built=$(readlink -f "$4")
+fixture=$(readlink -f "$5")
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 mnt=""
@@ -113,7 +115,8 @@ refused out/TECLAS.NTX "es una tubería"
 only out TECLAS.NTX
 
 # --- the web edition
-run "$tool" html data site
+cp -r "$fixture" web
+run "$tool" html web site
 [ "$rc" = 0 ] || fail "html: exit code $rc ($(cat "$work/err"))"
 snap() { (cd site && find . -type f -print0 | sort -z | xargs -0 md5sum); }
 site_before=$(snap)
@@ -127,33 +130,33 @@ run "$tool" html nohelp site
 refused nohelp "holds no"
 [ "$(snap)" = "$site_before" ] || fail "a refused build changed the site"
 for name in "" "."; do
-    run "$tool" html data "$name"
+    run "$tool" html web "$name"
     refused "\"$name\"" "give the site folder by its name"
 done
-(cd site && "$tool" html ../data . 2>"$work/err")
+(cd site && "$tool" html ../web . 2>"$work/err")
 rc=$?
 refused '"."' "give the site folder by its name"
-run "$tool" html data fifo
+run "$tool" html web fifo
 refused fifo "is not a folder"
 only site $(cd site && ls -A)
-only . d fifo sock box empty data out site nohelp err
+only . d fifo sock box empty data out site nohelp web err
 [ "$(snap)" = "$site_before" ] || fail "the site changed"
 
 # The web build under a file size limit: the old site stays, whole.
-(ulimit -f 64; "$tool" html data site 2>"$work/err")
+(ulimit -f 1; "$tool" html web site 2>"$work/err")
 rc=$?
 refused site "el archivo supera el tamaño permitido"
 [ "$(snap)" = "$site_before" ] || fail "a build cut short changed the site"
-only . d fifo sock box empty data out site nohelp err
+only . d fifo sock box empty data out site nohelp web err
 
 # And on a full disk (a small file system of its own, as root only).
-if [ "$(id -u)" = 0 ] && mkdir disk && mount -t tmpfs -o size=16m tmpfs disk 2>/dev/null; then
+if [ "$(id -u)" = 0 ] && mkdir disk && mount -t tmpfs -o size=2m tmpfs disk 2>/dev/null; then
     mnt=$work/disk
-    "$tool" html data disk/site 2>"$work/err" || fail "html on the small disk: $(cat "$work/err")"
+    "$tool" html web disk/site 2>"$work/err" || fail "html on the small disk: $(cat "$work/err")"
     snapd() { (cd disk/site && find . -type f -print0 | sort -z | xargs -0 md5sum); }
     disk_before=$(snapd)
     head -c 100000000 /dev/zero >disk/filler 2>/dev/null
-    run "$tool" html data disk/site
+    run "$tool" html web disk/site
     refused disk/site "no queda espacio en el disco"
     rm disk/filler
     [ "$(snapd)" = "$disk_before" ] || fail "a build on a full disk changed the site"
