@@ -99,6 +99,24 @@ TEST_F(Hostile, AMemoPastTheEndIsAReadError) {
     EXPECT_EQ(t.getText(1), std::string(600, 'x') + "1");
 }
 
+TEST_F(Hostile, ATableShortenedWhileItIsOpenIsAReadError) {
+    // The open maps a small table whole; another program then cuts it to
+    // its header, and the pages of the records are no longer in the file.
+    Table t;
+    t.open(dir / "M.DBF", true, true);
+    ASSERT_GT(t.recordBytesMapped(), 0u);
+    const size_t hdr =
+        static_cast<unsigned char>(good[8]) | (static_cast<unsigned char>(good[9]) << 8);
+    ASSERT_EQ(::truncate((dir / "M.DBF").c_str(), static_cast<off_t>(hdr)), 0);
+    ErrorInfo e = failureOf([&] { t.goTo(t.lastRec()); });
+    EXPECT_EQ(e.description, "Read error");
+    EXPECT_EQ(e.operation, "M.DBF");
+    // Written back whole, the records read again.
+    writeBytes(dir / "M.DBF", good);
+    t.goTo(1);
+    EXPECT_FALSE(t.getText(1).empty());
+}
+
 TEST_F(Hostile, AShortMemoFileAndAMissingOneAreReported) {
     writeBytes(dir / "M.DBT", "abc");
     EXPECT_EQ(openDbf(good).description, "Corruption detected");

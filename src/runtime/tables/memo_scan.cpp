@@ -156,7 +156,9 @@ bool MemoScan::scanMapped(const MemoFile& memo, const Span& span, const TextFind
     const bool whole = map.guarded([&] {
         scanPiece({map.data(), map.size()}, span.end, finder, take, true, c);
     });
-    if (!whole) throwReadError(memo.fileName());
+    // Shortened within its last page, the file reads as zeros there rather
+    // than faulting: the same error.
+    if (!whole || memo.size() < span.end) throwReadError(memo.fileName());
     return true;
 }
 

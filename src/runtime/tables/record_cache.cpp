@@ -28,7 +28,14 @@ void RecordCache::readInto(std::string& buf, const FileHandle& f, const std::str
             buf.clear();
             throwReadError(name);
         }
-        bytesRead_ += n;
+        // Past the end of a file shortened since the open, the rest of its
+        // last page reads as zeros, which no record holds: then only what
+        // the file still has counts.
+        if (buf[0] == '\0' || buf[n - 1] == '\0') {
+            const uint64_t size = fileSize(f, name);
+            if (off + n > size) buf.resize(off >= size ? 0 : static_cast<size_t>(size - off));
+        }
+        bytesRead_ += buf.size();
         return;
     }
     buf.resize(n);
