@@ -194,7 +194,7 @@ const std::map<std::string, std::vector<Section>>& promisedSections() {
     static const std::map<std::string, std::vector<Section>> s = {
         {"FUNCIONS",
          {{"Sintaxis", true}, {"Argumentos", true}, {"Devuelve", true}, {"Descripción", true},
-          {"Notas", false}, {"Ejemplo", true}, {"Fichero de cabecera", false}}},
+          {"Notas", true}, {"Ejemplo", true}, {"Fichero de cabecera", false}}},
         {"COMANDOS",
          {{"Sintaxis", true}, {"Argumentos", true}, {"Descripción", true}, {"Notas", false},
           {"Ejemplo", true}, {"Véase también", true}, {"Fichero de cabecera", false}}}};
