@@ -34,6 +34,8 @@ test=(
   man-db groff-base devscripts
   # The end-to-end test in a real xterm on a virtual X server.
   xvfb xterm xdotool x11-apps xfonts-base
+  # The window's clipboard read back.
+  xclip
   # The language server's test with a real editor's client.
   neovim
   # The web edition's tests: a real browser and an HTML5 validator.

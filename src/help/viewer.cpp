@@ -9,6 +9,7 @@
 #include "help/help_area.hpp"
 #include "help/history.hpp"
 #include "help/viewer_buttons.hpp"
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/console/console_guard.hpp"
 #include "runtime/tables/tables.hpp"
@@ -108,6 +109,44 @@ void drawOpening(TopicView& v) {
     }
     v.st.NFIND = 0;
     v.st.nFirstLine = 0;
+}
+
+// A line of an example: its code, in a run of "^4" (the course writes one
+// run a line, behind one blank).
+bool isCodeLine(const std::string& cLine) { return cLine.find("^4") != std::string::npos; }
+
+// Alt+C or Ctrl+Ins: the example in view (the block of code lines with a
+// line on view), or the whole topic when none is, to the clipboard; the
+// message line says what went.
+void copyExample(TopicView& v) {
+    int first = 0;
+    for (int i = v.firstShown(); i <= std::min(v.nBottom, v.nLines) && !first; ++i)
+        if (isCodeLine(v.lines[i - 1])) first = i;
+    int last = first;
+    while (first > 1 && isCodeLine(v.lines[first - 2])) --first;
+    while (last && last < v.nLines && isCodeLine(v.lines[last])) ++last;
+    if (!first) {
+        first = 1;
+        last = v.nLines;
+    }
+    std::vector<std::string> text;
+    for (int i = first; i <= last; ++i) {
+        std::string line = hlpPlainLine(v.lines[i - 1]);
+        if (isCodeLine(v.lines[i - 1]) && !line.empty() && line[0] == ' ') line.erase(0, 1);
+        text.push_back(RTRIM(line));
+    }
+    const bool example = isCodeLine(v.lines[first - 1]);
+    if (!SETCLIPBRD(text)) {
+        ERRORTONE();
+        return;
+    }
+    const int n = static_cast<int>(text.size());
+    if (v.messageRow.empty()) v.messageRow = SAVESCREEN(24, 0, 24, 79);
+    DEVPOS(24, 0);
+    DEVOUT(PADR(CP850(example ? "Ejemplo copiado (" : "Tema copiado (") + std::to_string(n) +
+                    (n == 1 ? CP850(" línea)") : CP850(" líneas)")),
+                80),
+           viewerPalette()[PAL_FOCUS]);
 }
 
 int readKey(TopicView& v) {
@@ -251,6 +290,10 @@ std::optional<int> onKey(TopicView& v, int key) {
             if (v.st.NFIND > 0) return found;
             break;  // the alert said so: the reader stays where he was
         }
+        case K_ALT_C:
+        case K_CTRL_INS:
+            copyExample(v);
+            break;
         case K_ALT_F3:
         case K_F4:
             if (std::optional<int> answer = HLPCURSO(v.st, v.place())) return answer;

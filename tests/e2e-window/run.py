@@ -469,6 +469,34 @@ def check_keys_click(args):
         x.stop()
 
 
+def check_clipboard(args):
+    # Alt+C in the viewer: the window's own clipboard, read back with xclip
+    # while the program runs (it serves the selection from its event loop).
+    x = XServer(800, 600)
+    app = dorvan(x, args)
+    try:
+        time.sleep(0.3)
+        app.key("alt+l", "1")
+        time.sleep(0.5)
+        app.key("Return")
+        time.sleep(0.5)
+        app.key("alt+c")
+        end = time.time() + 10
+        text = ""
+        while time.time() < end and "programar de forma estructurada" not in text.lower():
+            r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=x.env(),
+                               capture_output=True, timeout=5)
+            text = r.stdout.decode("utf-8", "replace")
+            time.sleep(0.1)
+        check("Programar de forma estructurada es escribir un programa como" in text,
+              f"the clipboard holds {text[:200]!r}")
+        check(text.splitlines()[0] == " Introducción a la programación estructurada",
+              f"the first line copied is {text.splitlines()[:1]!r}")
+    finally:
+        app.kill()
+        x.stop()
+
+
 def check_no_session(args):
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
@@ -571,7 +599,7 @@ def term_picture(x, args, name, keys):
 CHECKS = {
     "glyphs": check_glyphs, "colours": check_colours, "blink": check_blink,
     "input": check_input, "scale": check_scale, "full_screen": check_full_screen, "tone": check_tone,
-    "no_sound": check_no_sound, "no_session": check_no_session, "usage": check_usage, "close": check_close, "keys_click": check_keys_click,
+    "no_sound": check_no_sound, "no_session": check_no_session, "usage": check_usage, "close": check_close, "keys_click": check_keys_click, "clipboard": check_clipboard,
     "pictures": check_pictures,
 }
 

@@ -362,6 +362,7 @@ help_keys)
     {
         echo "@topic Primero"
         echo "@see FUNCIONS:DBEDIT()"
+        echo '^4 ? "adiós"   ^Z'
         for i in $(seq 1 20); do echo "uno $i"; done
         echo "@topic Segundo"
         for i in $(seq 1 40); do
@@ -380,7 +381,14 @@ help_keys)
     keys x
     wait_gone "Retroceso"
     keys Enter
-    wait_text "uno 11"
+    wait_text "uno 10"
+    # Alt+C: the example in view through OSC 52, into tmux's buffer.
+    tmux -L "$sock" set-option -g set-clipboard on
+    keys M-c
+    wait_text "Ejemplo copiado (1 línea)"
+    clip_is() { [ "$(tmux -L "$sock" show-buffer 2>/dev/null)" = "$1" ]; }
+    wait_until clip_is '? "adiós"' ||
+        fail "the clipboard holds '$(tmux -L "$sock" show-buffer 2>&1)'"
     keys F4
     wait_text "Buscar en todo el curso"
     keys -l dbedit
@@ -389,14 +397,14 @@ help_keys)
     keys Enter
     wait_text "DBEDIT( [<nSup>] )"
     keys BSpace
-    wait_text "uno 11"
+    wait_text "uno 10"
     hides "DBEDIT(" || fail "Back left the other subject's topic on view"
     keys Right A
     wait_text "Seleccione Tema"
     keys Enter
     wait_text "DBEDIT( [<nSup>] )"
     keys BSpace
-    wait_text "uno 11"
+    wait_text "uno 10"
     keys Right '>'
     wait_text "dos 11"
     keys F3

@@ -2,6 +2,7 @@
 // blocks on its input; nothing here spins.
 #include <algorithm>
 
+#include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/console/console_state.hpp"
 
@@ -80,6 +81,12 @@ void TONE(double nFreq, double nTicks) {
 }
 
 void ERRORTONE() { TONE(125, 2); }
+
+bool SETCLIPBRD(const std::vector<std::string>& aLines) {
+    std::string text;
+    for (const auto& l : aLines) text += cp850ToUtf8(l) + "\n";
+    return Console::get().display().setClipboard(text);
+}
 
 double SECONDSMONO() { return Console::get().display().monotonic(); }
 

@@ -93,6 +93,9 @@ public:
     virtual WallTime wallNow() = 0;
     // The mode at start; setting it brings back the standard font and clears.
     virtual int videoMode() const { return 3; }
+    // Puts a text (UTF-8) on the system's clipboard; false when the back end
+    // has none. A terminal is only asked and cannot answer.
+    virtual bool setClipboard(const std::string& /*utf8*/) { return false; }
     // Called when the program ends normally or otherwise, before exit.
     virtual void shutdown() {}
 };

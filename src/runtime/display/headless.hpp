@@ -63,6 +63,11 @@ public:
     bool isVGA() const override { return opt_.vga; }
     bool hasMouse() const override { return opt_.mouse; }
     void tone(double hz, double seconds) override { tones_.push_back({hz, seconds}); }
+    bool setClipboard(const std::string& utf8) override {
+        clipboard_ = utf8;
+        return true;
+    }
+    const std::string& clipboard() const { return clipboard_; }
     double monotonic() override { return now_; }
     WallTime wallNow() override;
 
@@ -89,6 +94,7 @@ private:
     GlyphSet frameGlyphs_;
     int presents_ = 0;
     std::vector<std::pair<double, double>> tones_;
+    std::string clipboard_;
 };
 
 }  // namespace dorvan

@@ -22,6 +22,7 @@
 
 #include "runtime/base/errno_text.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/display/term_clipboard.hpp"
 #include "runtime/display/term_info.hpp"
 #include "runtime/display/wall_clock.hpp"
 #include "runtime/display/term_keys.hpp"
@@ -664,6 +665,11 @@ bool TerminalDisplay::hasMouse() const {
 void TerminalDisplay::tone(double, double) {
     // A terminal has only its bell; the frequency is not ours to choose.
     impl_->send("\a");
+}
+
+bool TerminalDisplay::setClipboard(const std::string& utf8) {
+    impl_->send(clipboardSequence(utf8));
+    return true;
 }
 
 double TerminalDisplay::monotonic() {

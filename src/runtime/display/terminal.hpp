@@ -45,6 +45,9 @@ public:
     bool isVGA() const override;
     bool hasMouse() const override;
     void tone(double hz, double seconds) override;
+    // OSC 52: xterm (allowWindowOps), tmux (set-clipboard on), kitty, foot,
+    // WezTerm take it; others ignore it.
+    bool setClipboard(const std::string& utf8) override;
     double monotonic() override;
     WallTime wallNow() override;
     int videoMode() const override { return 3; }

@@ -38,6 +38,9 @@ public:
     void tone(double hz, double seconds) override {
         if (speaker_) speaker_->tone(hz, seconds, monotonic());
     }
+    bool setClipboard(const std::string& utf8) override {
+        return window_ && SDL_SetClipboardText(utf8.c_str()) == 0;
+    }
     double monotonic() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
     }
