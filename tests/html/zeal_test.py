@@ -79,6 +79,17 @@ def main():
             want = "SET EXCLUSIVE - Comandos - DORVAN"
             if not window_titled(env, want):
                 problems.append(f"Zeal did not open {want!r}")
+        # Ctrl+Q lets Zeal end as it would for a reader, releasing its
+        # single-instance memory; a signal would leave that behind.
+        wids = subprocess.run(["xdotool", "search", "--pid", str(zeal.pid), "--name", "Zeal"],
+                              env=env, capture_output=True, text=True).stdout.split()
+        for wid in wids[-1:]:
+            subprocess.run(["xdotool", "windowfocus", "--sync", wid, "key", "--clearmodifiers",
+                            "ctrl+q"], env=env, capture_output=True, timeout=30)
+        try:
+            zeal.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            problems.append("Zeal did not end at Ctrl+Q")
         for p in problems:
             print(p)
         if not problems:
