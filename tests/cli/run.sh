@@ -14,6 +14,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# tmux leaves a server's socket behind when it ends: ours go with $work.
+export TMUX_TMPDIR="$work"
 cd "$data" || exit 1
 # The course's answers to a pipe are not paged; a terminal's are (see pager).
 unset PAGER LESS

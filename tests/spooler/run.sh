@@ -26,6 +26,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# tmux leaves a server's socket behind when it ends: ours go with $work.
+export TMUX_TMPDIR="$work"
 wait_tries=300
 fail_log="$work/log/error_log"
 . "$here/../support/e2e.sh"

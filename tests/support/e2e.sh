@@ -4,9 +4,6 @@
 # set $wait_tries (tenths of a second a wait lasts) and $fail_log (a file
 # whose text a failure shows too).
 : "${wait_tries:=100}"
-# tmux leaves a server's socket behind when it ends: the sockets go in the
-# check's own folder ($work), which goes with the check.
-if [ -n "${work:-}" ]; then export TMUX_TMPDIR="$work"; fi
 
 # Says what failed, with the pane as it stands when there is one.
 fail() {
