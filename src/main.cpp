@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::setlocale(LC_CTYPE, "");
     const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // The display reads its palette from the setting the option stands for.
+    if (cl.contrast) ::setenv("DORVAN_CONTRAST", "1", 1);
     const DisplayKind kind = chooseDisplay(DisplayEnv::fromProcess(cl.window));
     switch (cl.request) {
         case Request::Error:

@@ -15,6 +15,8 @@ const std::vector<OptionEntry>& optionList() {
         {K::Option, "--help", "", "muestra esta ayuda y termina (también -h)"},
         {K::Option, "--version", "", "muestra la versión y termina"},
         {K::Option, "--ventana", "", "pantalla en una ventana VGA (como DORVAN_DISPLAY=window)"},
+        {K::Option, "--contraste", "",
+         "colores de lectura en el terminal: todo texto a 4,5:1\no más de su fondo (como DORVAN_CONTRAST=1)"},
         {K::Option, "--tema", "NOMBRE",
          "escribe el tema cuyo título empieza por NOMBRE, sin\n"
          "distinguir mayúsculas ni acentos (de la primera\n"
@@ -35,6 +37,7 @@ const std::vector<OptionEntry>& optionList() {
 
         {K::Setting, "DORVAN_DATA", "", "carpeta de las tablas del curso (se mira la primera)"},
         {K::Setting, "DORVAN_DISPLAY", "", "window: pantalla en ventana; terminal: en el terminal"},
+        {K::Setting, "DORVAN_CONTRAST", "", "1: los colores de lectura de --contraste"},
         {K::Setting, "DORVAN_EXPORT", "", "dos: temas grabados en código 850 con CR LF"},
         {K::Setting, "DORVAN_PRINTER", "",
          "fichero o dispositivo al que se añade lo impreso, en\n"

@@ -84,6 +84,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (name == "help") ask(Request::Help);
         else if (name == "version") ask(Request::Version);
         else if (name == "ventana") c.window = true;
+        else if (name == "contraste") c.contrast = true;
         else if (name == "tema") ask(Request::Topic), c.value = value;
         else if (name == "buscar") ask(Request::Search), c.value = value;
         else if (name == "temas") ask(Request::Titles);

@@ -19,6 +19,7 @@ struct CommandLine {
     Request request = Request::Run;
     std::optional<std::string> cSwitch;  // the first word that is no option
     bool window = false;                 // --ventana
+    bool contrast = false;               // --contraste
     std::string value;                   // NOMBRE of --tema, TEXTO of --buscar
     std::optional<std::string> table;    // --tabla
     ColorWhen color = ColorWhen::Auto;   // --color

@@ -424,6 +424,30 @@ help_keys)
     keys Escape
     wait_gone "Buscar en todo el curso"
     ;;
+contrast)
+    # --contraste in direct colour: the panels' grey is D7D7D7 and their
+    # text blue; without it the VGA grey, as always.
+    [ -d "$data" ] || fail "no built tables in '$data'"
+    base=$sock
+    for run in plain contrast; do
+        sock="$base-$run"
+        opt=; [ $run = contrast ] && opt=--contraste
+        new_pane "$data" "export LC_ALL=C.UTF-8 DORVAN_COLORS=direct; '$bin' $opt"
+        wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
+        keys M-l 1
+        wait_text "Indice de Materias"
+        sgr=$(pane -e)
+        if [ $run = contrast ]; then
+            grep -qF "48;2;215;215;215" <<< "$sgr" || fail "no reading grey with --contraste"
+            grep -qF "38;2;0;0;170" <<< "$sgr" || fail "no blue text with --contraste"
+        else
+            grep -qF "48;2;170;170;170" <<< "$sgr" || fail "no VGA grey without --contraste"
+            grep -qF "215;215;215" <<< "$sgr" && fail "the reading grey without --contraste"
+        fi
+        tmux -L "$sock" kill-server
+    done
+    sock=$base
+    ;;
 *)
     echo "unknown check $check"
     exit 2

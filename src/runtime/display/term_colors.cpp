@@ -78,12 +78,13 @@ Look lookOf(uint8_t attr, bool blinkMode) {
     return l;
 }
 
-SgrWriter::SgrWriter(ColorMode mode) : mode_(mode) {}
+SgrWriter::SgrWriter(ColorMode mode, const std::array<Rgb, 16>* palette)
+    : mode_(mode), palette_(palette) {}
 
 void SgrWriter::colour(std::string& p, bool background, int vga) const {
     switch (mode_) {
         case ColorMode::Direct: {
-            const Rgb c = kVgaRgb[vga];
+            const Rgb c = (*palette_)[vga];
             addParam(p, background ? 48 : 38);
             addParam(p, 2);
             addParam(p, c.r);
@@ -94,7 +95,7 @@ void SgrWriter::colour(std::string& p, bool background, int vga) const {
         case ColorMode::Xterm256:
             addParam(p, background ? 48 : 38);
             addParam(p, 5);
-            addParam(p, nearestXterm256(kVgaRgb[vga]));
+            addParam(p, nearestXterm256((*palette_)[vga]));
             break;
         case ColorMode::Ansi16:
             addParam(p, (background ? 40 : 30) + (vga >= 8 ? 60 : 0) + vgaToAnsi(vga));

@@ -40,7 +40,8 @@ Look lookOf(uint8_t attr, bool blinkMode);
 // Builds the SGR sequences of one colour mode.
 class SgrWriter {
 public:
-    explicit SgrWriter(ColorMode mode);
+    // palette: the colours sent in direct colour and 256 colours.
+    explicit SgrWriter(ColorMode mode, const std::array<Rgb, 16>* palette = &kVgaRgb);
     ColorMode mode() const { return mode_; }
     // Appends what turns the terminal from `from` to `to`; a full set when
     // `known` is false (the terminal's state is not known).
@@ -49,6 +50,7 @@ public:
 private:
     void colour(std::string& out, bool background, int vga) const;
     ColorMode mode_;
+    const std::array<Rgb, 16>* palette_;
 };
 
 // The colour mode to use: DORVAN_COLORS ("16", "256", "direct") first, then

@@ -10,11 +10,11 @@ bool setsVgaPalette(std::string_view term, ColorMode mode, std::string_view sett
     return !term.starts_with("linux") && !term.starts_with("con");
 }
 
-std::string vgaPaletteSequence() {
+std::string vgaPaletteSequence(const std::array<Rgb, 16>& palette) {
     std::string out;
     for (int vga = 0; vga < 16; ++vga) {
         const int entry = vgaToAnsi(vga) + (vga >= 8 ? 8 : 0);
-        const Rgb c = kVgaRgb[vga];
+        const Rgb c = palette[vga];
         char buf[40];
         std::snprintf(buf, sizeof buf, "\x1b]4;%d;rgb:%02x/%02x/%02x\x1b\\", entry, c.r, c.g, c.b);
         out += buf;

@@ -15,7 +15,7 @@ namespace dorvan {
 // is "0".
 bool setsVgaPalette(std::string_view term, ColorMode mode, std::string_view setting);
 // OSC 4 for the 16 ANSI entries, each given the VGA colour SGR shows there.
-std::string vgaPaletteSequence();
+std::string vgaPaletteSequence(const std::array<Rgb, 16>& palette = kVgaRgb);
 // OSC 104: every entry back to the terminal's own colour.
 std::string paletteResetSequence();
 

@@ -61,8 +61,9 @@ TermSequences TermSequences::ansiScrolling() {
     return s;
 }
 
-TermRenderer::TermRenderer(ColorMode mode, Charset cs, TermSequences seq)
-    : sgr_(mode), glyphs_(glyphBytes(cs)), seq_(std::move(seq)) {
+TermRenderer::TermRenderer(ColorMode mode, Charset cs, TermSequences seq,
+                           const std::array<Rgb, 16>* palette)
+    : sgr_(mode, palette), glyphs_(glyphBytes(cs)), seq_(std::move(seq)) {
     if (!seq_.cup) seq_.cup = ansiCup;
     for (int i = 0; i < 256; ++i) blank_[static_cast<size_t>(i)] = glyphs_[static_cast<size_t>(i)] == " ";
     keepRegion_ = seq_.csr && seq_.csr(0, 1) == "\x1b[1;2r";

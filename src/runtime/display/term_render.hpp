@@ -47,7 +47,8 @@ struct TermSequences {
 
 class TermRenderer {
 public:
-    TermRenderer(ColorMode mode, Charset cs, TermSequences seq = {});
+    TermRenderer(ColorMode mode, Charset cs, TermSequences seq = {},
+                 const std::array<Rgb, 16>* palette = &kVgaRgb);
 
     // Appends what shows f, given that the terminal shows what was rendered last.
     void render(const Frame& f, std::string& out);

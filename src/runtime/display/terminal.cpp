@@ -22,6 +22,7 @@
 
 #include "runtime/base/errno_text.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/display/contrast.hpp"
 #include "runtime/display/term_clipboard.hpp"
 #include "runtime/display/term_info.hpp"
 #include "runtime/display/wall_clock.hpp"
@@ -105,6 +106,7 @@ struct TerminalDisplay::Impl {
     bool mouse = false;
     bool unicodeGlyphs = false;  // codes 200-211, while replaced, as block characters
     bool palette = false;
+    bool contrast = false;  // the reading palette
     int escDelayMs = kDefaultEscDelayMs;
     int originRow = 0, originCol = 0;  // the screen's place when the terminal is larger
 
@@ -174,6 +176,7 @@ TerminalSetup TerminalSetup::fromEnvironment() {
     s.escDelay = envOr("DORVAN_ESCDELAY");
     s.remote = !envOr("SSH_CONNECTION").empty();
     s.palette = envOr("DORVAN_PALETTE");
+    s.contrast = envOr("DORVAN_CONTRAST") == "1";
     s.mouse = envOr("DORVAN_MOUSE");
     s.glyphs = envOr("DORVAN_GLYPHS");
     return s;
@@ -236,7 +239,8 @@ bool TerminalDisplay::Impl::open(std::string& error) {
     if (!check(error)) return false;
     chooseModes();
     const TermSequences seq = sequences();
-    renderer = std::make_unique<TermRenderer>(mode, cs, seq);
+    contrast = setup.contrast;
+    renderer = std::make_unique<TermRenderer>(mode, cs, seq, &shownPalette(contrast));
     unicodeGlyphs = setup.glyphs == "unicode" && cs == Charset::Utf8;
     decoder = makeDecoder();
     buildModeSequences(seq);
@@ -331,7 +335,7 @@ void TerminalDisplay::Impl::buildModeSequences(const TermSequences& seq) {
     // Alt+letter as Esc and the letter (xterm's metaSendsEscape), not as an
     // 8-bit character; the terminal's own setting is saved and put back.
     if (!linuxConsole) enterSeq += "\x1b[?1036s\x1b[?1036h";
-    if (palette) enterSeq += vgaPaletteSequence();
+    if (palette) enterSeq += vgaPaletteSequence(shownPalette(contrast));
     if (palette) leaveSeq += paletteResetSequence();
     if (!linuxConsole) leaveSeq += "\x1b[?1036r";
     if (mouse) leaveSeq += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
@@ -556,6 +560,7 @@ void TerminalDisplay::present(const Frame& frame) {
     Impl& d = *impl_;
     if (!d.active || frame.screen == nullptr) return;
     d.lastScreen = *frame.screen;
+    if (d.contrast) makeReadable(d.lastScreen, frame.blink);
     d.lastFrame = frame;
     d.lastFrame.screen = &d.lastScreen;
     d.lastFrame.glyphs = nullptr;

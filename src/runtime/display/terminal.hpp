@@ -28,6 +28,7 @@ struct TerminalSetup {
     std::string glyphs;               // DORVAN_GLYPHS: "unicode" shows replaced glyphs
     std::optional<Charset> charset;   // default: from the locale (LC_CTYPE)
     bool handleSignals = true;        // restore on signals and at exit
+    bool contrast = false;            // DORVAN_CONTRAST=1: the reading palette
     static TerminalSetup fromEnvironment();
 };
 
