@@ -16,7 +16,7 @@ const std::vector<OptionEntry>& optionList() {
         {K::Option, "--version", "", "muestra la versión y termina"},
         {K::Option, "--ventana", "", "pantalla en una ventana VGA (como DORVAN_DISPLAY=window)"},
         {K::Option, "--contraste", "",
-         "colores de lectura en el terminal: todo texto a 4,5:1\no más de su fondo (como DORVAN_CONTRAST=1)"},
+         "colores de lectura: todo texto a 4,5:1 o más de su\nfondo (como DORVAN_CONTRAST=1)"},
         {K::Option, "--tema", "NOMBRE",
          "escribe el tema cuyo título empieza por NOMBRE, sin\n"
          "distinguir mayúsculas ni acentos (de la primera\n"

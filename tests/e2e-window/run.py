@@ -497,6 +497,23 @@ def check_clipboard(args):
         x.stop()
 
 
+def check_contrast(args):
+    # --contraste: the panels' grey is D7D7D7 in the window; without it, AAAAAA.
+    x = XServer(800, 600)
+    try:
+        for argv, grey in ((("--ventana",), 0xAAAAAA), (("--ventana", "--contraste"), 0xD7D7D7)):
+            app = dorvan(x, args, argv)
+            try:
+                time.sleep(0.3)
+                app.key("alt+l", "1")
+                spot = (70 * CELL_W + 2, 19 * CELL_H + 2)  # the window's grey below its panel
+                app.wait_shot(lambda im: im.pixel(*spot) == grey, f"the grey {grey:06X}")
+            finally:
+                app.kill()
+    finally:
+        x.stop()
+
+
 def check_no_session(args):
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
@@ -599,7 +616,7 @@ def term_picture(x, args, name, keys):
 CHECKS = {
     "glyphs": check_glyphs, "colours": check_colours, "blink": check_blink,
     "input": check_input, "scale": check_scale, "full_screen": check_full_screen, "tone": check_tone,
-    "no_sound": check_no_sound, "no_session": check_no_session, "usage": check_usage, "close": check_close, "keys_click": check_keys_click, "clipboard": check_clipboard,
+    "no_sound": check_no_sound, "no_session": check_no_session, "usage": check_usage, "close": check_close, "keys_click": check_keys_click, "clipboard": check_clipboard, "contrast": check_contrast,
     "pictures": check_pictures,
 }
 

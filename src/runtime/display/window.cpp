@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/display/contrast.hpp"
 #include "runtime/display/wall_clock.hpp"
 #include "runtime/display/window_audio.hpp"
 #include "runtime/display/window_font.hpp"
@@ -27,7 +28,16 @@ constexpr const char* kNoSession =
 
 class WindowDisplay : public Display {
 public:
-    explicit WindowDisplay(const WindowSetup& setup) : setup_(setup), raster_(font_) {}
+    explicit WindowDisplay(const WindowSetup& setup) : setup_(setup), raster_(font_) {
+        if (setup.contrast) {
+            std::array<uint32_t, 16> colours{};
+            for (int i = 0; i < 16; ++i) {
+                const Rgb c = shownPalette(true)[i];
+                colours[i] = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+            }
+            raster_.setColours(colours);
+        }
+    }
     ~WindowDisplay() override { shutdown(); }
 
     bool open(std::string& error);
@@ -105,8 +115,9 @@ bool WindowDisplay::open(std::string& error) {
                                                                   : "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         // The session named is not there (a DISPLAY with no server behind it).
-        error = set("SDL_VIDEODRIVER") ? std::string("no se puede abrir una ventana: ") + SDL_GetError()
-                                       : std::string(kNoSession) + ": " + SDL_GetError();
+        error = set("SDL_VIDEODRIVER")
+                    ? std::string("no se puede abrir una ventana: ") + SDL_GetError()
+                    : std::string(kNoSession) + ": " + SDL_GetError();
         return false;
     }
     videoUp_ = true;
@@ -167,8 +178,16 @@ double WindowDisplay::nextSecond() {
     return monotonic() + untilNextWallSecond();
 }
 
-void WindowDisplay::present(const Frame& frame) {
-    if (!window_ || frame.screen == nullptr) return;
+void WindowDisplay::present(const Frame& given) {
+    if (!window_ || given.screen == nullptr) return;
+    // The reading palette shows some texts in other colours.
+    Frame frame = given;
+    Screen readable;
+    if (setup_.contrast) {
+        readable = *given.screen;
+        makeReadable(readable, given.blink);
+        frame.screen = &readable;
+    }
     // The wait loop hands the same frame over many times a second.
     const GlyphSet noGlyphs;
     const GlyphSet& g = frame.glyphs ? *frame.glyphs : noGlyphs;
@@ -374,6 +393,7 @@ bool WindowDisplay::waitEvent(InputEvent& ev, double timeoutSecs) {
 WindowSetup WindowSetup::fromEnvironment() {
     WindowSetup s;
     if (const char* m = std::getenv("DORVAN_MOUSE")) s.mouse = std::string(m) != "0";
+    if (const char* c = std::getenv("DORVAN_CONTRAST")) s.contrast = std::string(c) == "1";
     return s;
 }
 

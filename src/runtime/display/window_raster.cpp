@@ -101,7 +101,7 @@ bool Rasterizer::draw(const Frame& f, BlinkPhase phase, uint32_t* pixels, int& r
             default:
                 break;
         }
-        const uint32_t fg = kVgaColours[d.fg], bg = kVgaColours[d.bg];
+        const uint32_t fg = colours_[d.fg], bg = colours_[d.bg];
         for (int y = 0; y < kCellH; ++y) {
             uint16_t bits = cellRow(d.ch, d.bits[y]);
             if (y >= curTop && y <= curBottom) bits = 0x1FF;

@@ -47,6 +47,11 @@ public:
     bool draw(const Frame& f, BlinkPhase phase, uint32_t* pixels, int& rowFirst, int& rowLast);
     // The pixels are lost: the next draw redraws every cell.
     void invalidate() { valid_ = false; }
+    // The RGB of the 16 colours (the VGA ones unless set).
+    void setColours(const std::array<uint32_t, 16>& colours) {
+        colours_ = colours;
+        valid_ = false;
+    }
     // Whether f has anything that blinks (text, or a visible cursor).
     static bool blinks(const Frame& f, bool& text, bool& cursor);
 
@@ -59,6 +64,7 @@ private:
         bool operator==(const Drawn&) const = default;
     };
     const VgaFont& font_;
+    std::array<uint32_t, 16> colours_ = kVgaColours;
     std::vector<Drawn> drawn_;
     bool valid_ = false;
 };
