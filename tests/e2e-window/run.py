@@ -575,6 +575,21 @@ def check_pictures(args):
         save(app.shot(), "window-about.png", args)
     finally:
         app.kill()
+    # The first lesson as drawn and in the reading palette.
+    for argv, name in ((("--ventana",), "window-lesson.png"),
+                       (("--ventana", "--contraste"), "window-lesson-contraste.png")):
+        app = dorvan(x, args, argv, env={"DORVAN_MOUSE": "0"})
+        try:
+            time.sleep(0.3)
+            app.key("alt+l", "1")
+            time.sleep(0.5)
+            app.key("Return")
+            # Its heading on blue, on the text area's first row.
+            app.wait_shot(lambda im: im.pixel(9 * CELL_W + 1, 7 * CELL_H + 1) == 0x0000AA,
+                          "the lesson")
+            save(app.shot(), name, args)
+        finally:
+            app.kill()
     if shutil.which("xterm"):
         for name, keys in (("terminal-title.png", ()), ("terminal-about.png", ("question", "2"))):
             term_picture(x, args, name, keys)
