@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 
 #include "help_fixture.hpp"
 
@@ -43,27 +45,28 @@ TEST(Contrast, WithoutTheOptionTheColoursAreTheVgaOnes) {
 
 class ReadingPalette : public Help {
 protected:
-    // Every text cell's attribute in the frames the program waited on.
-    std::function<void(const Frame&)> collect() {
-        return [this](const Frame& f) {
+    // Every text cell's attribute in the frames the program waited on, by
+    // the screen they belong to.
+    std::function<void(const Frame&)> collect(const char* screen) {
+        return [this, screen](const Frame& f) {
             for (const Cell& c : f.screen->cells)
-                if (isTextGlyph(c.ch)) used.insert(c.attr);
+                if (isTextGlyph(c.ch)) used[screen].insert(c.attr);
         };
     }
-    std::set<uint8_t> used;
+    std::map<std::string, std::set<uint8_t>> used;
 };
 
 TEST_F(ReadingPalette, EveryTextOfTheCourseReadsInEveryColourMode) {
     std::vector<std::string> lines = {"^1 uno ^Z ^2 dos ^Z ^3 tres ^Z", "^4 cuatro ^Z ^5 cinco ^Z",
                                       "^6 seis ^Z ^7 siete ^Z ^8 ocho ^Z ^9 nueve ^Z", "texto"};
     makeTable({{"Uno", lines, "Dos"}, {"Dos", {"dos"}, ""}});
-    hd->check(collect());
-    hd->key(K_ENTER).check(collect());
-    hd->key(K_RIGHT).check(collect());                            // the bar and its message line
-    hd->key('A').check(collect()).key(K_ESC);                     // the related list
-    hd->key(K_ENTER).key(K_F1).check(collect()).key('x');         // the key list
-    hd->key(K_RIGHT).key('B').check(collect());                   // the search window
-    hd->text("nada").key(K_ENTER).check(collect()).key(K_ENTER);  // the alert
+    hd->check(collect("index"));
+    hd->key(K_ENTER).check(collect("viewer"));
+    hd->key(K_RIGHT).check(collect("viewer's bar"));                    // and its message line
+    hd->key('A').check(collect("related topics")).key(K_ESC);
+    hd->key(K_ENTER).key(K_F1).check(collect("key list")).key('x');
+    hd->key(K_RIGHT).key('B').check(collect("search window"));
+    hd->text("nada").key(K_ENTER).check(collect("search alert")).key(K_ENTER);
     hd->key(K_ESC);
     HLPMANAGER("CURSO");
     // The attributes the other screens write (menus, message boxes, tables,
@@ -71,27 +74,33 @@ TEST_F(ReadingPalette, EveryTextOfTheCourseReadsInEveryColourMode) {
     for (const char* spec :
          {"W+/W", "N/W", "W+/N", "W+/B", "W+/R", "W+/G", "GR+/R", "W/N", "W+/RB", "W+/BG", "N/W+",
           "N/G", "GR+/W", "BG+/N", "B/W", "R/W", "W+*/W", "N/W*"})
-        used.insert(static_cast<uint8_t>(COLORATTR(spec)));
-    ASSERT_GT(used.size(), 10u);
-    double lowestBefore = 21, lowestAfter = 21;
-    int lowestAttr = 0;
-    for (uint8_t a : used)
-        for (bool blink : {true, false})
-            for (bool cube : {false, true}) {
-                // As drawn: blinking on, as the program runs but in the colour tables.
-                if (blink && shown(a, blink, false, cube) < lowestBefore) {
-                    lowestBefore = shown(a, blink, false, cube);
-                    lowestAttr = a;
+        used["other screens' colours"].insert(static_cast<uint8_t>(COLORATTR(spec)));
+    size_t attrs = 0;
+    for (const auto& [screen, set] : used) attrs += set.size();
+    ASSERT_GT(attrs, 10u);
+    double overallBefore = 21;
+    for (const auto& [screen, set] : used) {
+        ASSERT_FALSE(set.empty()) << screen;
+        double lowestBefore = 21, lowestAfter = 21;
+        int lowestAttr = 0;
+        for (uint8_t a : set)
+            for (bool blink : {true, false})
+                for (bool cube : {false, true}) {
+                    // As drawn: blinking on, as the program runs but in the colour tables.
+                    if (blink && shown(a, blink, false, cube) < lowestBefore) {
+                        lowestBefore = shown(a, blink, false, cube);
+                        lowestAttr = a;
+                    }
+                    const double c = shown(a, blink, true, cube);
+                    lowestAfter = std::min(lowestAfter, c);
+                    EXPECT_GE(c, kReadableContrast)
+                        << screen << ": " << std::hex << int(a) << " blink " << blink << " cube " << cube;
                 }
-                const double c = shown(a, blink, true, cube);
-                lowestAfter = std::min(lowestAfter, c);
-                EXPECT_GE(c, kReadableContrast)
-                    << std::hex << int(a) << " blink " << blink << " cube " << cube;
-            }
-    EXPECT_LT(lowestBefore, 2.4);  // white and yellow on the grey, as the screens are
-    std::printf(
-        "lowest contrast: %.2f:1 as drawn (attribute %02X), %.2f:1 with the reading palette\n",
-        lowestBefore, lowestAttr, lowestAfter);
+        overallBefore = std::min(overallBefore, lowestBefore);
+        std::printf("lowest contrast, %s: %.2f:1 as drawn (attribute %02X), %.2f:1 with the reading palette\n",
+                    screen.c_str(), lowestBefore, lowestAttr, lowestAfter);
+    }
+    EXPECT_LT(overallBefore, 2.4);  // white and yellow on the grey, as the screens are
 }
 
 // The texts of the grey panels stay apart from each other.
