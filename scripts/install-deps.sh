@@ -30,6 +30,8 @@ test=(
   # is the independent reader the index tests compare against.
   g++-multilib libxbase64-1:i386
   clang libclang-rt-14-dev
+  # The format check (scripts/check-format.sh): Debian's clang-format 14.
+  clang-format-14
   # The installed program, its manual page and its package.
   man-db groff-base devscripts
   # The end-to-end test in a real xterm on a virtual X server.

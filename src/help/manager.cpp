@@ -86,7 +86,8 @@ void hlpShowProgress(int nDone, int nCount) {
 std::vector<std::string> hlpSplitLines(const std::string& cText) {
     std::vector<std::string> lines = memoLines(cText);
     int count = MLCOUNT(cText, 64);
-    for (size_t done = 1; done < lines.size(); ++done) hlpShowProgress(static_cast<int>(done), count);
+    for (size_t done = 1; done < lines.size(); ++done)
+        hlpShowProgress(static_cast<int>(done), count);
     return lines;
 }
 

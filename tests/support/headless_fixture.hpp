@@ -115,7 +115,8 @@ protected:
     void expectChecksRun() const {
         // Only while the display is still the console's (a test may attach another).
         if (!hd || !Console::get().attached() || &Console::get().display() != hd) return;
-        EXPECT_EQ(hd->checksLeft(), 0) << "the script ended with checkpoints the program never reached";
+        EXPECT_EQ(hd->checksLeft(), 0)
+            << "the script ended with checkpoints the program never reached";
     }
     Cell cell(int r, int c) const { return Console::get().screen.at(r, c); }
     // The characters of a row from column c, n cells long.

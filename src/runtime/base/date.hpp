@@ -36,7 +36,9 @@ inline void fromJulian(int32_t jd, int& y, int& m, int& d) {
 
 }  // namespace date_detail
 
-inline bool ISLEAP(int nYear) { return (nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0; }
+inline bool ISLEAP(int nYear) {
+    return (nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0;
+}
 
 inline int DAYSINMONTH(int nMonth, int nYear) {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

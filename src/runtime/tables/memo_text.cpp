@@ -22,7 +22,8 @@ std::vector<std::string> memoLines(std::string_view cText) {
     size_t start = 0;
     for (size_t i = 0; i < n; ++i) {
         const bool hard = cText[i] == '\r';
-        const bool soft = static_cast<unsigned char>(cText[i]) == 141 && i + 1 < n && cText[i + 1] == '\n';
+        const bool soft =
+            static_cast<unsigned char>(cText[i]) == 141 && i + 1 < n && cText[i + 1] == '\n';
         if (!hard && !soft) continue;
         lines.emplace_back(cText.substr(start, i - start));
         start = ++i + 1;

@@ -4,4 +4,6 @@
 #include "runtime/console/console.hpp"
 #include "runtime/tables/table.hpp"
 
-int dorvanProbeTablesOwn() { return dorvan::DOW(dorvan::DMYDATE(1, 1, 2000)); }
+int dorvanProbeTablesOwn() {
+    return dorvan::DOW(dorvan::DMYDATE(1, 1, 2000));
+}
