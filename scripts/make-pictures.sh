@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 make build >/dev/null
-(cd build && ctest -R e2e_window_pictures --output-on-failure >/dev/null)
+cmake --build build --target pictures >/dev/null
 mkdir -p docs/pictures
 cp build/pictures/*.png docs/pictures/
 ls -l docs/pictures

@@ -25,8 +25,8 @@ fi
 echo "-- idle bar with clock, terminal in tmux, ${secs} s"
 work=$(mktemp -d)
 sock="dorvan-bench-controls-$$"
-trap 'tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+trap 'tmux -S "$work/tmux-$sock" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+tmux -S "$work/tmux-$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
     "export LC_ALL=C.UTF-8; sh -c 'echo \$\$ > pid; exec \"$demo\" result clock'; sleep 60"
 for _ in $(seq 50); do [ -s "$work/pid" ] && break; sleep 0.1; done
 pid=$(cat "$work/pid")
@@ -36,7 +36,7 @@ t0=$(ticks); s0=$(date +%s.%N)
 sleep "$secs"
 t1=$(ticks); s1=$(date +%s.%N)
 hz=$(getconf CLK_TCK)
-tmux -L "$sock" send-keys Escape
+tmux -S "$work/tmux-$sock" send-keys Escape
 awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s0="$s0" -v s1="$s1" 'BEGIN {
     cpu = (b - a) / hz; wall = s1 - s0
     printf "terminal_cpu_seconds %.3f\nterminal_cpu_percent_of_one_core %.3f\n", cpu, 100 * cpu / wall

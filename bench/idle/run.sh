@@ -16,21 +16,21 @@ base="dorvan-bench-idle-$$"
 n=0
 sock="$base-0"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/dorvan-bench-idle-XXXXXX")
-trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$tmp"' EXIT
+trap 'tmux -S "$tmp/tmux-$sock" kill-server 2>/dev/null || true; rm -rf "$tmp"' EXIT
 command -v tmux >/dev/null || { echo "tmux missing: idle figures not measured"; exit 0; }
 [ -d "$data" ] || { echo "no built tables in $data"; exit 0; }
 hz=$(getconf CLK_TCK)
 
 start() {  # command in a fresh tmux server; sets pid to the process named $2
-    tmux -L "$sock" kill-server 2>/dev/null || true
+    tmux -S "$tmp/tmux-$sock" kill-server 2>/dev/null || true
     n=$((n + 1))
     sock="$base-$n"
     pid=""
-    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
+    tmux -S "$tmp/tmux-$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
         "export LC_ALL=C.UTF-8; $1; sleep 600" || return 0
-    tmux -L "$sock" set-option -g status off >/dev/null
+    tmux -S "$tmp/tmux-$sock" set-option -g status off >/dev/null
     local shell
-    shell=$(tmux -L "$sock" display-message -p '#{pane_pid}')
+    shell=$(tmux -S "$tmp/tmux-$sock" display-message -p '#{pane_pid}')
     [ -n "$shell" ] || return 0
     for _ in $(seq 50); do
         pid=$(pgrep -P "$shell" -x "$2" || true)
@@ -40,7 +40,7 @@ start() {  # command in a fresh tmux server; sets pid to the process named $2
 }
 wait_text() {  # up to 20 s: the machine may be busy
     for _ in $(seq 200); do
-        tmux -L "$sock" capture-pane -p | grep -qF -- "$1" && return 0
+        tmux -S "$tmp/tmux-$sock" capture-pane -p | grep -qF -- "$1" && return 0
         sleep 0.1
     done
     echo "timed out waiting for '$1'" >&2
@@ -64,7 +64,7 @@ state() {  # name, keys..., text to wait for
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
     shift
     while [ $# -gt 1 ]; do
-        tmux -L "$sock" send-keys "$1"
+        tmux -S "$tmp/tmux-$sock" send-keys "$1"
         sleep 0.4
         shift
     done

@@ -11,21 +11,21 @@ data="$build/data"
 base="dorvan-bench-viewer-$$"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/dorvan-bench-viewer-XXXXXX")
 sock="$base-0"
-trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$tmp"' EXIT
+trap 'tmux -S "$tmp/tmux-$sock" kill-server 2>/dev/null || true; rm -rf "$tmp"' EXIT
 command -v tmux >/dev/null || { echo "tmux missing: viewer bytes not measured"; exit 0; }
 command -v less >/dev/null || { echo "less missing: viewer bytes not measured"; exit 0; }
 [ -d "$data" ] || { echo "no built tables in $data"; exit 0; }
 
 start() {
-    tmux -L "$sock" kill-server 2>/dev/null || true
+    tmux -S "$tmp/tmux-$sock" kill-server 2>/dev/null || true
     sock="$base-$1"
-    tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
+    tmux -S "$tmp/tmux-$sock" -f /dev/null new-session -d -x 80 -y 25 -c "$data" \
         "export LC_ALL=C.UTF-8; $2; sleep 600"
-    tmux -L "$sock" set-option -g status off >/dev/null
+    tmux -S "$tmp/tmux-$sock" set-option -g status off >/dev/null
 }
 wait_text() {
     for _ in $(seq 100); do
-        tmux -L "$sock" capture-pane -p | grep -qF -- "$1" && return 0
+        tmux -S "$tmp/tmux-$sock" capture-pane -p | grep -qF -- "$1" && return 0
         sleep 0.1
     done
     echo "timed out waiting for '$1'" >&2
@@ -33,11 +33,11 @@ wait_text() {
 }
 bytes() {  # key: the bytes the pane receives for it
     local f="$tmp/out.$RANDOM"
-    tmux -L "$sock" pipe-pane -o "cat > '$f'"
+    tmux -S "$tmp/tmux-$sock" pipe-pane -o "cat > '$f'"
     sleep 0.3
-    tmux -L "$sock" send-keys "$1"
+    tmux -S "$tmp/tmux-$sock" send-keys "$1"
     sleep 0.7
-    tmux -L "$sock" pipe-pane
+    tmux -S "$tmp/tmux-$sock" pipe-pane
     sleep 0.1
     wc -c < "$f" | tr -d ' '
 }
@@ -50,9 +50,9 @@ awk 'NR > 1 && /^@topic/ {n++} n == 1 && !/^@/ {print} n > 1 {exit}' "$tmp/dump"
 
 start 1 "'$bin'"
 wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-tmux -L "$sock" send-keys M-l 1
+tmux -S "$tmp/tmux-$sock" send-keys M-l 1
 wait_text "Indice de Materias"
-tmux -L "$sock" send-keys Enter
+tmux -S "$tmp/tmux-$sock" send-keys Enter
 wait_text "Programar de forma estructurada"
 sleep 0.5
 d_down=$(bytes Down)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser_fixture.hpp"
+#include "../support/case_name.hpp"
 
 namespace dorvan {
 namespace {
@@ -60,7 +61,8 @@ TEST_P(Reading, EachPageReadsItsRecordsOnceWhateverTheSize) {
     EXPECT_EQ(seen[5].bytes - seen[4].bytes, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Reading, ::testing::Values(100, 5000));
+INSTANTIATE_TEST_SUITE_P(Sizes, Reading, ::testing::Values(100, 5000),
+    [](const auto& i) { return std::to_string(i.param) + "Records"; });
 
 TEST_F(Reading, AScanInFileOrderReadsEveryRecordAboutOnce) {
     std::vector<std::string> keys;

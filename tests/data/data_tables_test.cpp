@@ -12,6 +12,7 @@
 #include "runtime/codepage/reference_name.hpp"
 #include "runtime/tables/collation.hpp"
 #include "runtime/tables/tables.hpp"
+#include "../support/case_name.hpp"
 
 namespace fs = std::filesystem;
 
@@ -197,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"texto suelto\n@topic A\na\n", 1, "text before the first @topic"},
         Bad{"@topic A\na\n@see A\n", 3, "@see must come right after @topic"},
         Bad{"@topic A\n@oops\n", 2, "a text line that begins with @"},
-        Bad{"@topic A\na\tb\n", 2, "control character 9"}));
+        Bad{"@topic A\na\tb\n", 2, "control character 9"}),
+    [](const auto& i) { return testing::caseName(i.index, i.param.reason); });
 
 // Entries naming another subject's topic are checked once all are read.
 TEST(CrossSubjectSee, NamesATitleOrAReferenceEntryOrIsRefusedWithFileAndLine) {

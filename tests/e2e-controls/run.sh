@@ -7,7 +7,7 @@ bin=$(readlink -f "$2")
 work=$(mktemp -d)
 sock="dorvan-e2e-controls-$check-$$"
 cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null
+    tmx kill-server 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,17 +29,19 @@ click_outside)
     # A click beside every button changes nothing; Esc then leaves.
     click 10 40
     click 11 31
-    sleep 0.3
+    # Left from the first button wraps to the third: the clicks were read
+    # and left the bar and its focus alone.
+    tmx send-keys Left
+    wait_text "Tercero"
     [ -s "$work/result" ] && fail "a click outside ended the bar"
-    pane | grep -qF "Primero" || fail "focus moved"
-    tmux -L "$sock" send-keys Escape
+    tmx send-keys Escape
     wait_file "$work/result"
     [ "$(cat "$work/result")" = 0 ] || fail "result $(cat "$work/result"), wanted 0"
     ;;
 keys)
-    tmux -L "$sock" send-keys Right
+    tmx send-keys Right
     wait_text "Segundo"
-    tmux -L "$sock" send-keys Right Right Enter
+    tmx send-keys Right Right Enter
     wait_file "$work/result"
     [ "$(cat "$work/result")" = 1 ] || fail "result $(cat "$work/result"), wanted 1"
     ;;

@@ -115,8 +115,7 @@ class App:
         subprocess.run(["xdotool", *args], env=self.x.env(), check=True, timeout=10)
 
     def focus(self):
-        self.xdo("windowfocus", self.window)
-        time.sleep(0.05)
+        self.xdo("windowfocus", "--sync", self.window)
 
     def key(self, *keys):
         self.focus()
@@ -124,9 +123,8 @@ class App:
             self.xdo("key", "--clearmodifiers", k)
 
     def click(self, row, col, scale=1):
-        self.xdo("mousemove", "--window", self.window,
+        self.xdo("mousemove", "--sync", "--window", self.window,
                  str((col * CELL_W + 4) * scale), str((row * CELL_H + 8) * scale))
-        time.sleep(0.1)
         self.xdo("click", "1")
 
     def shot(self):
@@ -150,6 +148,17 @@ class App:
                 return im
             time.sleep(0.05)
         raise Failure(f"timed out waiting for {what}")
+
+    def wait_still(self, timeout=10):
+        """The window's picture once two captures in a row agree: drawn and waiting."""
+        end = time.time() + timeout
+        last = self.shot()
+        while time.time() < end:
+            im = self.shot()
+            if im.rows == last.rows:
+                return im
+            last = im
+        raise Failure("the window never stood still")
 
     def wait_exit(self, timeout=10):
         try:
@@ -332,9 +341,11 @@ def check_scale(args):
         # Wholly on the screen, or the dump leaves out what is off it.
         app.xdo("windowmove", app.window, "0", "0")
         app.xdo("windowsize", app.window, "1600", "950")
-        im = app.wait_shot(lambda im: im.width > 1440 and im.height > 800, "a larger window")
-        time.sleep(0.3)
-        im = app.shot()
+        # Redrawn for the new size: black in the corner, the screen from its centred origin.
+        im = app.wait_shot(lambda im: im.width > 1440 and im.height > 800 and
+                           im.pixel(0, 0) == 0 and im.pixel(im.width // 2, 0) == 0 and
+                           im.pixel((im.width - 1440) // 2, (im.height - 800) // 2) == 0x0000AA,
+                           "the screen centred in a larger window")
         scale = min(im.width // 720, im.height // 400)
         x0, y0 = (im.width - 720 * scale) // 2, (im.height - 400 * scale) // 2
         check(scale == 2 and x0 > 0 and y0 > 0, f"{im.width}x{im.height}: scale {scale}")
@@ -356,21 +367,27 @@ def check_full_screen(args):
     wm = subprocess.Popen(["openbox", "--config-file", "/dev/null"], env=x.env(),
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        time.sleep(0.5)
+        # The window manager is up once it has named itself on the root window.
+        end = time.time() + 10
+        while "window id" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=x.env(),
+                capture_output=True, text=True).stdout:
+            if time.time() > end:
+                raise Failure("openbox did not start")
+            time.sleep(0.05)
         app = demo(x, args)
         drawn(app)
         app.key("alt+Return")
-        im = app.wait_shot(lambda im: (im.width, im.height) == (800, 600), "full screen")
-        time.sleep(0.3)
-        im = app.shot()
+        im = app.wait_shot(lambda im: (im.width, im.height) == (800, 600) and
+                           im.pixel(0, 0) == 0 and im.pixel(40, 100) == 0x0000AA,
+                           "full screen, drawn")
         # Scale 1 on 800 x 600: the screen centred at (40, 100), black around it.
         check(all(im.pixel(*p) == 0 for p in ((39, 300), (760, 300), (400, 99), (400, 500))),
               "not black around the screen")
         check(cell_lines(im, 2, 2, 0xFFFFFF, x0=40, y0=100)[0] == "#########",
               "204 not where the centred screen has it")
-        app.xdo("mousemove", "--window", app.window, str(40 + 20 * CELL_W + 4),
+        app.xdo("mousemove", "--sync", "--window", app.window, str(40 + 20 * CELL_W + 4),
                 str(100 + 10 * CELL_H + 8))
-        time.sleep(0.1)
         app.xdo("click", "1")
         app.wait_line("CLICK 10 20")
         app.key("alt+Return")
@@ -393,7 +410,18 @@ def check_tone(args):
         drawn(app)
         app.key("t")
         app.wait_line("KEY 116")
-        time.sleep(1.6)
+
+        # The tone has played once the speaker's file holds silence after it.
+        def played():
+            data = open(raw, "rb").read() if os.path.exists(raw) else b""
+            samples = struct.unpack(f"<{len(data) // 2}h", data[:len(data) // 2 * 2])
+            loud = [i for i, s in enumerate(samples) if s != 0]
+            return bool(loud) and len(samples) - loud[-1] > 4410
+        end = time.time() + 10
+        while not played():
+            if time.time() > end:
+                raise Failure("the tone never finished playing")
+            time.sleep(0.05)
         subprocess.run([args.close, app.window], env=x.env(), check=True)
         check(app.wait_exit() == 0, "closing did not end with 0")
         data = open(raw, "rb").read()
@@ -438,7 +466,7 @@ def check_close(args):
         for argv, env in ((["--ventana"], None), ([], {"DORVAN_DISPLAY": "window"}), ([], None)):
             app = dorvan(x, args, argv, env)
             try:
-                time.sleep(0.3)
+                app.wait_still()
                 subprocess.run([args.close, app.window], env=x.env(), check=True)
                 check(app.wait_exit() == 0, f"exit code {app.proc.returncode} after closing")
             finally:
@@ -451,8 +479,7 @@ def check_keys_click(args):
     x = XServer(800, 600)
     app = dorvan(x, args)
     try:
-        time.sleep(0.3)
-        before = app.shot()
+        before = app.wait_still()
         area = [(c * CELL_W + 4, r * CELL_H + 8) for r in range(2, 12) for c in range(10, 40)]
         # A click on " Lecciones " opens its pull-down.
         app.click(1, 14)

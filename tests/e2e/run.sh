@@ -9,7 +9,7 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 sock="dorvan-e2e-$check-$$"
 cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null
+    tmx kill-server 2>/dev/null
     # Processes a check recorded (a spooler of its own) go with it.
     for f in "$work"/*.pid; do
         [ -f "$f" ] || continue
@@ -84,15 +84,14 @@ title_clock)
     # The title bar is bright white on blue.
     pane -e | head -1 | grep -qE $'\e\\[(38;5;231|97|38;2;255;255;255)m' || fail "title not bright white"
     first=${top:70:8}
-    sleep 2.2
-    top=$(row 0)
-    [ "${top:70:8}" != "$first" ] || fail "clock stands still at $first"
+    clock_moved() { top=$(row 0); [ "${top:70:8}" != "$first" ]; }
+    wait_until clock_moved || fail "clock stands still at $first"
     [ "${top:2:8}" = "$today" ] || fail "date changed to '${top:2:8}'"
     ;;
 esc_exit)
     start "stty -g > before; '$bin'; echo \$? > rc; stty -g > after; stty -a > modes"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys Escape
+    tmx send-keys Escape
     wait_file "$work/rc"
     wait_file "$work/modes"
     [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
@@ -125,7 +124,7 @@ TERM=no-such-terminal '$bin' 2> err2; echo \$? > rc2; \
 menu_lessons)
     start "'$bin'"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys M-l
+    tmx send-keys M-l
     wait_text "1 - Programación Estructurada"
     got=$(row 3)
     [ "${got:10:40}" = "│ 1 - Programación Estructurada        │" ] || fail "row 3 is '$got'"
@@ -136,7 +135,7 @@ menu_lessons)
 exit_yes)
     start "'$bin'; echo \$? > rc"
     exit_question
-    tmux -L "$sock" send-keys S
+    tmx send-keys S
     wait_file "$work/rc"
     [ "$(cat "$work/rc")" = 0 ] || fail "exit code $(cat "$work/rc")"
     [ -z "$(pane | tr -d ' \n')" ] || fail "screen not cleared"
@@ -146,16 +145,20 @@ lesson_open)
     [ -d "$data" ] || fail "no built tables in '$data'"
     new_pane "$data" "export LC_ALL=C.UTF-8; '$bin'"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys M-l 1
+    tmx send-keys M-l 1
     wait_text "Indice de Materias"
     wait_text "Help Guides"
-    tmux -L "$sock" send-keys Enter
-    sleep 0.3
-    tmux -L "$sock" send-keys Right
+    # The list's rows change from titles to the topic's text.
+    list=$(rows 7 17)
+    tmx send-keys Enter
+    wait_changed 7 17 "$list"
+    tmx send-keys Right
     wait_text "Ir al tema anterior"
-    tmux -L "$sock" send-keys Escape
+    tmx send-keys Escape
+    # Leaving the bar shows nothing; the pause only keeps the two Escapes
+    # apart, as two key presses (close together they read as Alt+Esc).
     sleep 0.3
-    tmux -L "$sock" send-keys Escape
+    tmx send-keys Escape
     wait_text "Lecciones de Programación en CA-Clipper"
     pane | grep -qF "Help Guides" && fail "the course window is still there"
     ;;
@@ -165,17 +168,17 @@ index_typeahead)
     [ -d "$data" ] || fail "no built tables in '$data'"
     new_pane "$data" "export LC_ALL=C.UTF-8; '$bin'"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys M-s 2
+    tmx send-keys M-s 2
     wait_text "Indice de Materias"
     wait_text "Sintaxis Funciones de Ca-Clipper"
-    tmux -L "$sock" send-keys d b e
+    tmx send-keys d b e
     wait_text "Tema: dbe"
     for _ in $(seq 50); do
         pane | grep -qF "Tema: dbe" || break
         sleep 0.1
     done
     row 24 | grep -qF "Sintaxis Funciones de Ca-Clipper" || fail "the message line did not come back"
-    tmux -L "$sock" send-keys Enter
+    tmx send-keys Enter
     wait_text "DBEDIT( [<nSup>]"
     ;;
 browse_failure)
@@ -193,10 +196,10 @@ open(p, "wb").write(b[:at] + b"CODIGX" + b[at + 6:])
 PY
     start "'$bin' 2> err; echo \$? > rc"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys M-t 1
+    tmx send-keys M-t 1
     wait_text "Variable does not exist: CODIGO"
     pane | grep -qF "Quit" || fail "the report offers no Quit"
-    tmux -L "$sock" send-keys Enter
+    tmx send-keys Enter
     wait_file "$work/rc"
     [ "$(cat "$work/rc")" = 1 ] || fail "exit code $(cat "$work/rc")"
     grep -qF "Variable does not exist: CODIGO" "$work/err" || fail "report not on stderr: $(cat "$work/err")"
@@ -212,11 +215,12 @@ print_spooler)
     chmod +x "$work/bin/lp"
     start "stty -g > before; PATH='$work/bin':\$PATH '$bin'; echo \$? > rc; stty -g > after"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys M-l 1
+    tmx send-keys M-l 1
     wait_text "Indice de Materias"
-    tmux -L "$sock" send-keys Enter
-    sleep 0.3
-    tmux -L "$sock" send-keys Right P
+    list=$(rows 7 17)
+    tmx send-keys Enter
+    wait_changed 7 17 "$list"
+    tmx send-keys Right P
     wait_file "$work/sleep.pid"
     lp=$(cat "$work/lp.pid")
     child=$(cat "$work/sleep.pid")
@@ -259,7 +263,7 @@ signals)
     for sig in USR1 USR2 PIPE ALRM TERM; do
         rm -f "$work"/before "$work"/after "$work"/rc
         # A server of its own for each round: a stopping one may not be reused.
-        tmux -L "$sock" kill-server 2>/dev/null
+        tmx kill-server 2>/dev/null
         sock="dorvan-e2e-$check-$$-$sig"
         start "stty -g > before; '$bin'; echo \$? > rc; stty -g > after"
         wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
@@ -279,20 +283,19 @@ cursor_hidden)
     # exit question, shown again once the program has ended.
     start "'$bin'; echo \$? > rc"
     exit_question
-    tmux -L "$sock" send-keys N
+    tmx send-keys N
     for _ in $(seq 50); do
         pane | grep -qF "Quiere Salir" || break
         sleep 0.1
     done
     pane | grep -qF "Quiere Salir" && fail "the question stayed"
-    sleep 0.2
-    [ "$(flag cursor_flag)" = 0 ] || fail "cursor shown on the bar at $(flag cursor_y),$(flag cursor_x)"
-    tmux -L "$sock" send-keys M-l
+    wait_cursor 0 || fail "cursor shown on the bar at $(flag cursor_y),$(flag cursor_x)"
+    tmx send-keys M-l
     wait_text "1 - Programación Estructurada"
-    tmux -L "$sock" send-keys Escape
-    sleep 0.3
+    tmx send-keys Escape
+    wait_gone "1 - Programación Estructurada"
     [ "$(flag cursor_flag)" = 0 ] || fail "cursor shown after Esc in the pull-down"
-    tmux -L "$sock" send-keys Escape
+    tmx send-keys Escape
     wait_file "$work/rc"
     [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden after the end"
     ;;
@@ -301,23 +304,23 @@ split_escape)
     # Down in the pull-down, not Esc that closes it.
     start "SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22' '$bin'"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
-    tmux -L "$sock" send-keys M-l
+    tmx send-keys M-l
     wait_text "1 - Programación Estructurada"
     # The pieces must really come about 50 ms apart: on a machine so busy
     # that they did not, the pull-down is opened again and the try repeated.
     for try in 1 2 3; do
         t0=$(date +%s%N)
-        tmux -L "$sock" send-keys Escape
+        tmx send-keys Escape
         sleep 0.05
-        tmux -L "$sock" send-keys -l "[B"
+        tmx send-keys -l "[B"
         gap=$((($(date +%s%N) - t0) / 1000000))
         [ "$gap" -lt 150 ] && break
         [ "$try" = 3 ] && fail "the pieces never came less than 150 ms apart"
         sleep 0.5
         if pane | grep -qF "1 - Programación Estructurada"; then
-            tmux -L "$sock" send-keys Up
+            tmx send-keys Up
         else
-            tmux -L "$sock" send-keys M-l
+            tmx send-keys M-l
         fi
         wait_text "Lecciones de Programación Estructurada"
     done
@@ -331,12 +334,12 @@ sizes)
     new_pane "$work" "export LC_ALL=C.UTF-8 DORVAN_DATA='$data'; '$bin'" 60 20
     wait_text "demasiado pequeña (60 x 20)"
     pane | grep -qF "CLIPPER" && fail "fragments of the screen beside the notice"
-    tmux -L "$sock" resize-window -x 80 -y 25
+    tmx resize-window -x 80 -y 25
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
     got=$(row 0)
     [ "${got:20:39}" = "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" ] || fail "row 0 is '$got'"
     pane | grep -qF "demasiado" && fail "the notice stayed"
-    tmux -L "$sock" resize-window -x 120 -y 40
+    tmx resize-window -x 120 -y 40
     for _ in $(seq 100); do
         got=$(row 7)
         [ "${got:40:39}" = "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2" ] && break
@@ -349,7 +352,7 @@ sizes)
     [ -z "${got:100}" ] || [ -z "$(echo "${got:100}" | tr -d ' ')" ] || fail "right of the screen: '$got'"
     # A click follows the screen: the bar's " Lecciones " at screen (1, 12)
     # is the terminal's cell (8, 32), SGR coordinates 33;9.
-    tmux -L "$sock" send-keys -l $'\e[<35;40;20M\e[<0;33;9M\e[<0;33;9m'
+    tmx send-keys -l $'\e[<35;40;20M\e[<0;33;9M\e[<0;33;9m'
     wait_text "1 - Programación Estructurada"
     got=$(row 10)
     [ "${got:30:40}" = "│ 1 - Programación Estructurada        │" ] || fail "pull-down not centred: '$got'"

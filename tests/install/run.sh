@@ -12,7 +12,7 @@ base="dorvan-install-$check-$$"
 runs=0
 sock="$base-0"
 cleanup() {
-    for i in $(seq 0 "$runs"); do tmux -L "$base-$i" kill-server 2>/dev/null; done
+    for i in $(seq 0 "$runs"); do tmux -S "$work/tmux-$base-$i" kill-server 2>/dev/null; done
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
 }
@@ -34,7 +34,7 @@ install_moved() {
 # pane stays after the command ends. Each start has a server of its own:
 # a server being killed may still hold its socket.
 start() {
-    tmux -L "$sock" kill-server 2>/dev/null
+    tmx kill-server 2>/dev/null
     runs=$((runs + 1))
     sock="$base-$runs"
     new_pane "$1" "export LC_ALL=C.UTF-8 HOME='$work/home'; unset DORVAN_DATA XDG_DATA_HOME; $2"
@@ -71,13 +71,17 @@ installed)
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"
     keys M-l 1
     wait_text "Indice de Materias"
+    list=$(rows 7 17)
     keys Enter
-    sleep 0.3
+    wait_changed 7 17 "$list"
     keys Right
     wait_text "Ir al tema anterior"
     keys Escape
+    # Leaving the bar shows nothing; the pause only keeps the two Escapes
+    # apart, as two key presses (close together they read as Alt+Esc).
     sleep 0.3
     keys Escape
+    wait_text "Lecciones de Programación en CA-Clipper"
     wait_gone "Help Guides"
     pane | grep -qF "Open error" && fail "a table failed to open"
     # An edit of the key-code table lands in the user's own copy.

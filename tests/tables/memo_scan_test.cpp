@@ -11,6 +11,7 @@
 #include "runtime/tables/memo_file.hpp"
 #include "runtime/tables/text_find.hpp"
 #include "table_fixture.hpp"
+#include "../support/case_name.hpp"
 
 namespace dorvan {
 namespace {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"aaab", "aab", false, 1}, FindCase{"x", "x", false, 0},
                       FindCase{"xX", "X", false, 1}, FindCase{"ab", "abc", false, -1},
                       FindCase{"", "a", true, -1},
-                      FindCase{"tabla\r\nindice", "a\r\ni", false, 4}));
+                      FindCase{"tabla\r\nindice", "a\r\ni", false, 4}),
+    [](const auto& i) { return testing::caseName(i.index, i.param.needle); });
 
 TEST(Finder, AnEmptyTextIsNeverFound) {
     EXPECT_EQ(TextFinder("").find("abc"), TextFinder::npos);

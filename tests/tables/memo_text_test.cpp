@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/tables/tables.hpp"
+#include "../support/case_name.hpp"
 
 namespace dorvan {
 namespace {
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"aaaaaaaaaa bbb", 10, 2},  // a blank right after the width
                       WrapCase{"abcdefghijklmnopqrstuvwxy", 10, 3},  // a long word is cut
                       WrapCase{"uno dos tres cuatro cinco seis", 8, 5},
-                      WrapCase{"x\r\n\r\n", 10, 2}));
+                      WrapCase{"x\r\n\r\n", 10, 2}),
+    [](const auto& i) { return testing::caseName(i.index, i.param.text); });
 
 TEST(Mlcount, SixtyFourColumnsAsTheViewerCounts) {
     std::string line(64, 'x');

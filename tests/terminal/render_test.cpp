@@ -117,7 +117,12 @@ TEST_P(RenderModes, EveryFrameShowsExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, RenderModes,
                          ::testing::Values(ColorMode::Direct, ColorMode::Xterm256,
-                                           ColorMode::Ansi16));
+                                           ColorMode::Ansi16),
+                         [](const auto& i) {
+                             return i.param == ColorMode::Direct     ? "Direct"
+                                    : i.param == ColorMode::Xterm256 ? "Xterm256"
+                                                                     : "Ansi16";
+                         });
 
 // One changed cell costs a move, at most one colour change and the glyph,
 // whatever the rest of the screen holds; an unchanged frame costs nothing.
