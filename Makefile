@@ -4,6 +4,7 @@
 # make deb:     the Debian package, built from a clean copy of the tree
 # make fuzz:    the table readers' and writers' fuzzers at length ($(FUZZ_SECONDS) s each)
 # make asan:    the unit tests built with AddressSanitizer and UBSan
+# make pictures: the README's pictures again, into docs/pictures/
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
@@ -16,11 +17,11 @@ FUZZ_SECONDS ?= 600
 # Which packages a command sets up; see scripts/install-deps.sh.
 DEPS = build
 
-.PHONY: all deps configure build run test bench fuzz asan install deb clean
+.PHONY: all deps configure build run test bench fuzz asan install deb clean pictures
 
 all: build
 
-test bench fuzz asan: DEPS = test
+test bench fuzz asan pictures: DEPS = test
 deb: DEPS = deb
 
 deps:
@@ -60,6 +61,9 @@ install: deps
 
 deb: deps
 	@bash scripts/make-deb.sh $(BUILD)/deb
+
+pictures: deps
+	@bash scripts/make-pictures.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)

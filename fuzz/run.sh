@@ -14,11 +14,15 @@ write) target=table_write_fuzz ;;
 *) echo "unknown target $kind" >&2; exit 2 ;;
 esac
 mkdir -p "$out/corpus-$kind"
-# A clang build of its own for each target, so the two can build at once.
-cmake -S "$src" -B "$out/cmake-$kind" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_CXX_FLAGS="-O1 -g" -DDORVAN_FUZZ=ON -DDORVAN_TESTS=OFF -DDORVAN_BENCH=OFF >/dev/null
-cmake --build "$out/cmake-$kind" --target "$target" -j "${FUZZ_JOBS:-4}" >/dev/null
-cp "$out/cmake-$kind/fuzz/$target" "$out/$target"
+# One clang build for both targets: the first run to take the lock builds
+# both, the other then finds them built.
+(
+  flock 9
+  cmake -S "$src" -B "$out/cmake" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_CXX_FLAGS="-O1 -g" -DDORVAN_FUZZ=ON -DDORVAN_TESTS=OFF -DDORVAN_BENCH=OFF >/dev/null
+  cmake --build "$out/cmake" --target table_fuzz table_write_fuzz -j "${FUZZ_JOBS:-4}" >/dev/null
+) 9>"$out/cmake.lock"
+cp "$out/cmake/fuzz/$target" "$out/$target"
 # Every kept input must run clean.
 shopt -s nullglob
 regressions=("$here"/regressions/*)

@@ -183,7 +183,10 @@ man)
         fail "the desktop entry's icon '$icon' is not in the hicolor theme"
     ;;
 package)
-    JOBS=4 bash "$src/scripts/make-deb.sh" "$work/out" > "$work/log" 2>&1 || fail "make-deb: $(tail -20 "$work/log")"
+    # The packages' build is kept in the build tree, so a run after a change
+    # builds only what changed.
+    DORVAN_DEB_CACHE="$build/deb-cache" JOBS=4 bash "$src/scripts/make-deb.sh" "$work/out" \
+        > "$work/log" 2>&1 || fail "make-deb: $(tail -20 "$work/log")"
     arch=$(dpkg --print-architecture)
     deb="$work/out/dorvan_${version}_$arch.deb"
     win="$work/out/dorvan-window_${version}_$arch.deb"
