@@ -281,15 +281,20 @@ def check_blink(args):
     app = demo(x, args)
     try:
         drawn(app)
-        states = []
-        for _ in range(8):
-            t = time.monotonic()
+        # Captured as fast as they come (a busy machine makes them slow), until
+        # the cell has changed five times: when each change was first seen.
+        states, changes = [], []
+        end = time.monotonic() + 40 * HALF_BLINK
+        while len(changes) < 5 and time.monotonic() < end:
             states.append(app.shot().pixel(2 * CELL_W + 3, 4 * CELL_H + 8))
-            time.sleep(max(0.0, HALF_BLINK - (time.monotonic() - t)))
-        check(set(states) == {0xFFFF55, 0x0000AA}, f"blinking cell shows {states}")
-        changes = sum(a != b for a, b in zip(states, states[1:]))
-        # Frames half a period apart differ (a capture that lands on an edge may not).
-        check(changes >= 4, f"only {changes} of 7 half-period steps changed: {states}")
+            if len(states) > 1 and states[-1] != states[-2]:
+                changes.append(time.monotonic())
+        check(set(states) == {0xFFFF55, 0x0000AA}, f"blinking cell shows {set(states)}")
+        check(len(changes) == 5, f"only {len(changes)} changes in {40 * HALF_BLINK:.1f} s")
+        # A change every half period on average (each seen up to a capture late).
+        step = (changes[-1] - changes[0]) / 4
+        check(0.5 * HALF_BLINK < step < 2 * HALF_BLINK,
+              f"a change every {step:.3f} s, wanted {HALF_BLINK:.3f} s")
     finally:
         app.kill()
         x.stop()
