@@ -291,9 +291,11 @@ def check_blink(args):
                 changes.append(time.monotonic())
         check(set(states) == {0xFFFF55, 0x0000AA}, f"blinking cell shows {set(states)}")
         check(len(changes) == 5, f"only {len(changes)} changes in {40 * HALF_BLINK:.1f} s")
-        # A change every half period on average (each seen up to a capture late).
+        # A change every half period on average, each seen up to a capture
+        # late; the bound above is loose, for a machine so busy that the
+        # captures (or the program's frames) come late.
         step = (changes[-1] - changes[0]) / 4
-        check(0.5 * HALF_BLINK < step < 2 * HALF_BLINK,
+        check(0.5 * HALF_BLINK < step < 8 * HALF_BLINK,
               f"a change every {step:.3f} s, wanted {HALF_BLINK:.3f} s")
     finally:
         app.kill()

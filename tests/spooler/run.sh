@@ -14,7 +14,7 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 sock="dorvan-spooler-$$"
 cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null
+    tmx kill-server 2>/dev/null
     for f in "$work/cupsd.pid" "$work/listen.pid"; do
         [ -s "$f" ] && kill "$(cat "$f")" 2>/dev/null
     done
@@ -103,7 +103,7 @@ wait_until lpstat -a pdf raw >/dev/null 2>&1 || fail "the queues take no jobs"
 
 # Prints the topic from the program with the settings $1 and waits for $2.
 print_topic() {
-    tmux -L "$sock" kill-server 2>/dev/null
+    tmx kill-server 2>/dev/null
     sock="dorvan-spooler-$$-${2##*/}"
     new_pane "$work" "export LC_ALL=C.UTF-8 CUPS_SERVER='$CUPS_SERVER' DORVAN_DATA='$work/data'; unset DISPLAY WAYLAND_DISPLAY DORVAN_PRINT DORVAN_PRINTER; $1 '$bin'"
     wait_text "CURSO DE PROGRAMACION EN CA-CLIPPER 5.2"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -168,109 +169,149 @@ std::vector<HelpSource> findHelpSources(const std::string& dataDir) {
     return out;
 }
 
-void parseHelpText(const std::string& utf8, const std::string& file, HelpSource& src,
-                   Diagnostics& diag) {
-    auto lines = splitLines(utf8);
-    HelpTopic* cur = nullptr;
-    std::vector<std::string> text;
-    bool sawText = false;
-    bool refusedLine = false;
-    auto finish = [&] {
-        if (!cur) return;
-        while (!text.empty() && trim(text.back()).empty()) text.pop_back();
+namespace {
+
+// An @see line's entries, each trimmed, joined by ", ".
+std::string joinedSee(const std::string& stored) {
+    std::string joined;
+    std::stringstream parts(stored);
+    std::string part;
+    bool first = true;
+    while (std::getline(parts, part, ',')) {
+        if (!first) joined += ", ";
+        joined += trim(part);
+        first = false;
+    }
+    return joined;
+}
+
+// A colour run (^1 .. ^9) still open at the end of the line.
+bool runLeftOpen(const std::string& stored) {
+    bool open = false;
+    for (size_t k = 0; k + 1 < stored.size(); ++k) {
+        if (stored[k] != '^') continue;
+        char c = stored[k + 1];
+        if (c >= '1' && c <= '9')
+            open = true;
+        else if (c == 'Z')
+            open = false;
+        ++k;
+    }
+    return open;
+}
+
+bool startsWord(const std::string& raw, const char* word) {
+    size_t n = std::strlen(word);
+    return raw.rfind(word, 0) == 0 && (raw.size() == n || raw[n] == ' ');
+}
+
+// One source file's lines, read into the subject's topics.
+class HelpTextParser {
+public:
+    HelpTextParser(const std::string& file, HelpSource& src, Diagnostics& diag)
+        : file_(file), src_(src), diag_(diag) {}
+
+    void line(const std::string& raw, int ln) {
+        if (startsWord(raw, "@topic")) return topic(raw, ln);
+        if (!cur_) {
+            if (!raw.empty() && raw[0] != '#') diag_.add(file_, ln, "text before the first @topic");
+            return;
+        }
+        if (startsWord(raw, "@see")) return see(raw, ln);
+        text(raw, ln);
+    }
+
+    // The current topic's text, its trailing blank lines left out.
+    void finish() {
+        if (!cur_) return;
+        while (!text_.empty() && trim(text_.back()).empty()) text_.pop_back();
         // A text whose lines were all refused is already reported.
-        if (text.empty() && !refusedLine) diag.add(cur->file, cur->line, "empty text");
+        if (text_.empty() && !refusedLine_) diag_.add(cur_->file, cur_->line, "empty text");
         std::string t;
-        for (size_t i = 0; i < text.size(); ++i) {
+        for (size_t i = 0; i < text_.size(); ++i) {
             if (i) t += "\r\n";
-            t += text[i];
+            t += text_[i];
         }
-        cur->texto = std::move(t);
-        text.clear();
-    };
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& raw = lines[i];
-        int ln = static_cast<int>(i + 1);
-        if (raw.rfind("@topic", 0) == 0 && (raw.size() == 6 || raw[6] == ' ')) {
-            finish();
-            src.topics.emplace_back();
-            cur = &src.topics.back();
-            cur->file = file;
-            cur->line = ln;
-            sawText = false;
-            refusedLine = false;
-            std::string why;
-            std::string title = raw.size() > 7 ? raw.substr(7) : "";
-            if (!toStored(title, cur->titulo, why)) diag.add(file, ln, why);
-            if (trim(cur->titulo).empty()) diag.add(file, ln, "empty title");
-            if (cur->titulo.size() > kTitleWidth)
-                diag.add(file, ln, "title longer than 64 characters");
-            continue;
+        cur_->texto = std::move(t);
+        text_.clear();
+    }
+
+private:
+    void topic(const std::string& raw, int ln) {
+        finish();
+        src_.topics.emplace_back();
+        cur_ = &src_.topics.back();
+        cur_->file = file_;
+        cur_->line = ln;
+        sawText_ = false;
+        refusedLine_ = false;
+        std::string why;
+        std::string title = raw.size() > 7 ? raw.substr(7) : "";
+        if (!toStored(title, cur_->titulo, why)) diag_.add(file_, ln, why);
+        if (trim(cur_->titulo).empty()) diag_.add(file_, ln, "empty title");
+        if (cur_->titulo.size() > kTitleWidth)
+            diag_.add(file_, ln, "title longer than 64 characters");
+    }
+
+    void see(const std::string& raw, int ln) {
+        if (sawText_ || !cur_->ademas.empty()) {
+            diag_.add(file_, ln, "@see must come right after @topic, once");
+            return;
         }
-        if (!cur) {
-            if (raw.empty() || raw[0] == '#') continue;
-            diag.add(file, ln, "text before the first @topic");
-            continue;
+        std::string stored, why;
+        if (!toStored(raw.size() > 5 ? raw.substr(5) : "", stored, why)) {
+            diag_.add(file_, ln, why);
+            return;
         }
-        if (raw.rfind("@see", 0) == 0 && (raw.size() == 4 || raw[4] == ' ')) {
-            if (sawText || !cur->ademas.empty()) {
-                diag.add(file, ln, "@see must come right after @topic, once");
-                continue;
-            }
-            std::string stored, why;
-            if (!toStored(raw.size() > 5 ? raw.substr(5) : "", stored, why)) {
-                diag.add(file, ln, why);
-                continue;
-            }
-            std::string joined;
-            std::stringstream parts(stored);
-            std::string part;
-            bool first = true;
-            while (std::getline(parts, part, ',')) {
-                if (!first) joined += ", ";
-                joined += trim(part);
-                first = false;
-            }
-            if (trim(joined).empty()) diag.add(file, ln, "empty @see");
-            if (joined.size() > kAdemasWidth) diag.add(file, ln, "@see longer than 254 characters");
-            cur->ademas = joined;
-            sawText = true;  // a second @see is refused
-            continue;
-        }
+        std::string joined = joinedSee(stored);
+        if (trim(joined).empty()) diag_.add(file_, ln, "empty @see");
+        if (joined.size() > kAdemasWidth) diag_.add(file_, ln, "@see longer than 254 characters");
+        cur_->ademas = joined;
+        sawText_ = true;  // a second @see is refused
+    }
+
+    void text(const std::string& raw, int ln) {
         std::string line = raw;
         if (!line.empty() && line[0] == '@') {
-            if (line.size() > 1 && line[1] == '@') {
-                line.erase(0, 1);
-            } else {
-                diag.add(file, ln, "a text line that begins with @ is written @@");
-                refusedLine = true;
-                continue;
+            if (line.size() == 1 || line[1] != '@') {
+                diag_.add(file_, ln, "a text line that begins with @ is written @@");
+                refusedLine_ = true;
+                return;
             }
+            line.erase(0, 1);
         }
-        sawText = true;
+        sawText_ = true;
         std::string stored, why;
         if (!toStored(line, stored, why)) {
-            diag.add(file, ln, why);
-            refusedLine = true;
-            continue;
+            diag_.add(file_, ln, why);
+            refusedLine_ = true;
+            return;
         }
         if (visibleColumns(stored) > kLineWidth)
-            diag.add(file, ln,
-                     "line wider than 64 columns (" + std::to_string(visibleColumns(stored)) + ")");
-        bool open = false;
-        for (size_t k = 0; k + 1 < stored.size(); ++k) {
-            if (stored[k] != '^') continue;
-            char c = stored[k + 1];
-            if (c >= '1' && c <= '9')
-                open = true;
-            else if (c == 'Z')
-                open = false;
-            ++k;
-        }
-        if (open) diag.add(file, ln, "colour run not closed with ^Z on its line");
-        text.push_back(stored);
+            diag_.add(
+                file_, ln,
+                "line wider than 64 columns (" + std::to_string(visibleColumns(stored)) + ")");
+        if (runLeftOpen(stored)) diag_.add(file_, ln, "colour run not closed with ^Z on its line");
+        text_.push_back(stored);
     }
-    finish();
+
+    const std::string& file_;
+    HelpSource& src_;
+    Diagnostics& diag_;
+    HelpTopic* cur_ = nullptr;
+    std::vector<std::string> text_;
+    bool sawText_ = false;
+    bool refusedLine_ = false;
+};
+
+}  // namespace
+
+void parseHelpText(const std::string& utf8, const std::string& file, HelpSource& src,
+                   Diagnostics& diag) {
+    HelpTextParser parser(file, src, diag);
+    auto lines = splitLines(utf8);
+    for (size_t i = 0; i < lines.size(); ++i) parser.line(lines[i], static_cast<int>(i + 1));
+    parser.finish();
 }
 
 void readHelpSource(HelpSource& src, Diagnostics& diag) {

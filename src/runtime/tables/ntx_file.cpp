@@ -1,7 +1,7 @@
 #include "runtime/tables/ntx_file.hpp"
 
+#include <algorithm>
 #include <cstring>
-#include <functional>
 #include <unordered_set>
 
 #include "runtime/tables/little_endian.hpp"
@@ -100,92 +100,111 @@ NtxContents readNtx(const FileHandle& f, const std::string& name) {
     return out;
 }
 
-std::string encodeNtx(const std::string& expr, uint16_t keySize, uint16_t decimals,
-                      const std::vector<NtxEntry>& entries, uint16_t version) {
-    const uint16_t maxItem = ntxMaxItem(keySize);
-    const uint32_t itemSize = keySize + 8u;
-    const uint32_t itemsAt = 2 + 2 * (maxItem + 1u);
-    std::string file(kNtxPage, '\0');
+namespace {
 
-    // Capacity of a subtree of height h: (maxItem + 1)^h - 1 keys.
-    auto capacity = [&](int h) {
+// Writes an index in one pass, children before their parents, so a page's
+// children lie before it in the file.
+class NtxWriter {
+public:
+    NtxWriter(uint16_t keySize, const std::vector<NtxEntry>& entries)
+        : entries_(entries),
+          keySize_(keySize),
+          maxItem_(ntxMaxItem(keySize)),
+          itemSize_(keySize + 8u),
+          itemsAt_(2 + 2 * (maxItem_ + 1u)),
+          file_(kNtxPage, '\0') {}
+
+    // The pages under the header; returns the root's offset.
+    uint32_t pages() {
+        int height = 1;
+        while (capacity(height) < entries_.size()) ++height;
+        return subtree(0, entries_.size(), height);
+    }
+
+    std::string header(const std::string& expr, uint16_t decimals, uint16_t version,
+                       uint32_t root) {
+        char* h = &file_[0];
+        writeLe16(h, 6);
+        writeLe16(h + 2, version);
+        writeLe32(h + 4, root);
+        writeLe32(h + 8, 0);
+        writeLe16(h + 12, static_cast<uint16_t>(itemSize_));
+        writeLe16(h + 14, keySize_);
+        writeLe16(h + 16, decimals);
+        writeLe16(h + 18, maxItem_);
+        writeLe16(h + 20, maxItem_ / 2);
+        std::memcpy(h + 22, expr.data(), std::min<size_t>(expr.size(), 255));
+        return std::move(file_);
+    }
+
+private:
+    // Keys a subtree of height h holds at most: (maxItem + 1)^h - 1.
+    uint64_t capacity(int h) const {
         uint64_t c = 1;
         for (int i = 0; i < h; ++i) {
-            c *= maxItem + 1u;
+            c *= maxItem_ + 1u;
             if (c > (1ull << 40)) break;
         }
         return c - 1;
-    };
-    int height = 1;
-    while (capacity(height) < entries.size()) ++height;
+    }
 
-    // Children are written before their parent, so a page's children lie
-    // before it in the file; returns the page offset.
-    auto writePage = [&](const std::vector<uint32_t>& children, size_t lo, size_t n) {
-        uint32_t off = static_cast<uint32_t>(file.size());
-        std::string page(kNtxPage, '\0');
-        writeLe16(&page[0], static_cast<uint32_t>(n));
-        for (uint32_t i = 0; i <= maxItem; ++i) writeLe16(&page[2 + 2 * i], itemsAt + i * itemSize);
-        for (size_t i = 0; i <= n; ++i) {
-            char* it = &page[itemsAt + i * itemSize];
-            writeLe32(it, children.empty() ? 0 : children[i]);
-            if (i < n) {
-                writeLe32(it + 4, entries[lo + i].recno);
-                std::memcpy(it + 8, entries[lo + i].key.data(),
-                            std::min<size_t>(keySize, entries[lo + i].key.size()));
-            }
+    // The n entries from lo as a subtree of height h, spread evenly over as
+    // few children as hold them; returns its page's offset.
+    uint32_t subtree(size_t lo, size_t n, int h) {
+        std::vector<size_t> keys;
+        if (h == 1) {
+            for (size_t i = 0; i < n; ++i) keys.push_back(lo + i);
+            return page({}, keys);
         }
-        file += page;
-        return off;
-    };
-    std::function<uint32_t(size_t, size_t, int)> build = [&](size_t lo, size_t n, int h) {
-        if (h == 1) return writePage({}, lo, n);
         uint64_t sub = capacity(h - 1);
         size_t c = static_cast<size_t>((n + 1 + sub) / (sub + 1));  // children needed
-        if (c < 2) c = 2;
-        if (c > maxItem + 1u) c = maxItem + 1u;
+        c = std::clamp<size_t>(c, 2, maxItem_ + 1u);
         size_t rest = n - (c - 1), base = rest / c, extra = rest % c;
         std::vector<uint32_t> children;
-        std::vector<NtxEntry> seps;
         size_t at = lo;
-        std::vector<size_t> sepIdx;
         for (size_t i = 0; i < c; ++i) {
             size_t k = base + (i < extra ? 1 : 0);
-            children.push_back(build(at, k, h - 1));
+            children.push_back(subtree(at, k, h - 1));
             at += k;
-            if (i + 1 < c) sepIdx.push_back(at++);
+            if (i + 1 < c) keys.push_back(at++);
         }
-        // The separators are not contiguous: write them through a copy.
-        uint32_t off = static_cast<uint32_t>(file.size());
-        std::string page(kNtxPage, '\0');
-        writeLe16(&page[0], static_cast<uint32_t>(c - 1));
-        for (uint32_t i = 0; i <= maxItem; ++i) writeLe16(&page[2 + 2 * i], itemsAt + i * itemSize);
-        for (size_t i = 0; i < c; ++i) {
-            char* it = &page[itemsAt + i * itemSize];
-            writeLe32(it, children[i]);
-            if (i + 1 < c) {
-                const auto& e = entries[sepIdx[i]];
-                writeLe32(it + 4, e.recno);
-                std::memcpy(it + 8, e.key.data(), std::min<size_t>(keySize, e.key.size()));
-            }
-        }
-        file += page;
-        return off;
-    };
-    uint32_t root = build(0, entries.size(), height);
+        return page(children, keys);
+    }
 
-    char* h = &file[0];
-    writeLe16(h, 6);
-    writeLe16(h + 2, version);
-    writeLe32(h + 4, root);
-    writeLe32(h + 8, 0);
-    writeLe16(h + 12, itemSize);
-    writeLe16(h + 14, keySize);
-    writeLe16(h + 16, decimals);
-    writeLe16(h + 18, maxItem);
-    writeLe16(h + 20, maxItem / 2);
-    std::memcpy(h + 22, expr.data(), std::min<size_t>(expr.size(), 255));
-    return file;
+    // One page: the entries numbered by keys, children[i] left of key i
+    // (a leaf has no children); returns its offset.
+    uint32_t page(const std::vector<uint32_t>& children, const std::vector<size_t>& keys) {
+        uint32_t off = static_cast<uint32_t>(file_.size());
+        std::string p(kNtxPage, '\0');
+        writeLe16(&p[0], static_cast<uint32_t>(keys.size()));
+        for (uint32_t i = 0; i <= maxItem_; ++i) writeLe16(&p[2 + 2 * i], itemsAt_ + i * itemSize_);
+        for (size_t i = 0; i <= keys.size(); ++i) {
+            char* it = &p[itemsAt_ + i * itemSize_];
+            writeLe32(it, children.empty() ? 0 : children[i]);
+            if (i == keys.size()) break;
+            const NtxEntry& e = entries_[keys[i]];
+            writeLe32(it + 4, e.recno);
+            std::memcpy(it + 8, e.key.data(), std::min<size_t>(keySize_, e.key.size()));
+        }
+        file_ += p;
+        return off;
+    }
+
+    const std::vector<NtxEntry>& entries_;
+    const uint16_t keySize_;
+    const uint16_t maxItem_;
+    const uint32_t itemSize_;
+    const uint32_t itemsAt_;
+    std::string file_;
+};
+
+}  // namespace
+
+std::string encodeNtx(const std::string& expr, uint16_t keySize, uint16_t decimals,
+                      const std::vector<NtxEntry>& entries, uint16_t version) {
+    NtxWriter w(keySize, entries);
+    uint32_t root = w.pages();
+    return w.header(expr, decimals, version, root);
 }
 
 }  // namespace dorvan
