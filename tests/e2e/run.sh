@@ -252,7 +252,7 @@ export_fsize)
     wait_text "NO SE HA PODIDO GRABAR"
     shows "SUPERA EL TAMA" || shows "supera el tama" || fail "the alert does not say why"
     pid=$(pgrep -P "$(flag pane_pid)" -x dorvan) || fail "the program ended at the failed save"
-    [ -z "$(ls -A "$work" | grep -v '^rc$')" ] || fail "left in the folder: $(ls -A "$work")"
+    [ -z "$(ls -A "$work" | grep -v '^rc$\|^\.tmux$')" ] || fail "left in the folder: $(ls -A "$work")"
     keys Enter
     kill -s TERM "$pid"
     wait_file "$work/rc"

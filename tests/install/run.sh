@@ -12,7 +12,7 @@ base="dorvan-install-$check-$$"
 runs=0
 sock="$base-0"
 cleanup() {
-    for i in $(seq 0 "$runs"); do tmux -S "$work/tmux-$base-$i" kill-server 2>/dev/null; done
+    for i in $(seq 0 "$runs"); do tmux -S "$work/.tmux/$base-$i" kill-server 2>/dev/null; done
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
 }

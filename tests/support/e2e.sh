@@ -6,9 +6,13 @@
 # failure shows too).
 : "${wait_tries:=100}"
 
-# The tmux server of $sock, its socket in the check's own folder: a socket
-# under /tmp/tmux-UID would outlive the check.
-tmx() { tmux -S "$work/tmux-$sock" "$@"; }
+# The tmux server of $sock, its socket in the check's own folder (under
+# .tmux/, apart from what the program writes there): a socket under
+# /tmp/tmux-UID would outlive the check.
+tmx() {
+    mkdir -p "$work/.tmux"
+    tmux -S "$work/.tmux/$sock" "$@"
+}
 
 # Says what failed, with the pane as it stands when there is one.
 fail() {
