@@ -10,7 +10,7 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 sock="dorvan-cli-$check-$$"
 cleanup() {
-    tmux -L "$sock" kill-server 2>/dev/null
+    tmx kill-server 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -207,7 +207,7 @@ pager)
     # In a pane of $1 rows: the command with the settings $2; its exit code
     # and standard error in files.
     paged() {
-        tmux -L "$sock" kill-server 2>/dev/null
+        tmx kill-server 2>/dev/null
         rm -f "$work"/pager.* "$work/rc" "$work/err"
         sock="dorvan-cli-$check-$$-$RANDOM"
         new_pane "$data" "export LC_ALL=C.UTF-8; unset PAGER LESS; $2 '$bin' $3 2> '$work/err'; echo \$? > '$work/rc'" 80 "$1"

@@ -386,12 +386,12 @@ help_keys)
     keys Enter
     wait_text "uno 10"
     # Alt+C: the example in view through OSC 52, into tmux's buffer.
-    tmux -L "$sock" set-option -g set-clipboard on
+    tmx set-option -g set-clipboard on
     keys M-c
     wait_text "Ejemplo copiado (1 línea)"
-    clip_is() { [ "$(tmux -L "$sock" show-buffer 2>/dev/null)" = "$1" ]; }
+    clip_is() { [ "$(tmx show-buffer 2>/dev/null)" = "$1" ]; }
     wait_until clip_is '? "adiós"' ||
-        fail "the clipboard holds '$(tmux -L "$sock" show-buffer 2>&1)'"
+        fail "the clipboard holds '$(tmx show-buffer 2>&1)'"
     keys F4
     wait_text "Buscar en todo el curso"
     keys -l dbedit
