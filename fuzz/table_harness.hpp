@@ -14,8 +14,8 @@
 
 #include "runtime/tables/memo_scan.hpp"
 #include "runtime/tables/table.hpp"
-#include "runtime/tables/text_find.hpp"
 #include "runtime/tables/table_error.hpp"
+#include "runtime/tables/text_find.hpp"
 
 namespace dorvan::fuzzcase {
 
@@ -73,13 +73,15 @@ inline void walk(Table& t) {
 inline void scanMemos(Table& t) {
     static const std::array<uint8_t, 256> caseless = [] {
         std::array<uint8_t, 256> f{};
-        for (int b = 0; b < 256; ++b) f[b] = static_cast<uint8_t>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+        for (int b = 0; b < 256; ++b)
+            f[b] = static_cast<uint8_t>(b >= 'A' && b <= 'Z' ? b + 32 : b);
         return f;
     }();
     MemoScan scan;
     for (size_t i = 0; i < t.fields().size(); ++i) {
         if (t.fields()[i].type != 'M') continue;
-        for (const auto* fold : {static_cast<const std::array<uint8_t, 256>*>(nullptr), &caseless}) {
+        for (const auto* fold :
+             {static_cast<const std::array<uint8_t, 256>*>(nullptr), &caseless}) {
             TextFinder finder("ab", fold);
             scan.run(t, static_cast<int>(i), 1, t.lastRec(), finder,
                      [&](uint32_t r, std::string_view text) {

@@ -103,8 +103,7 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    std::unique_ptr<Display> display =
-        openDisplay(kind, error);
+    std::unique_ptr<Display> display = openDisplay(kind, error);
     if (!display) {
         printError(error);
         return 1;

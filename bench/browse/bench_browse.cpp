@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
     // The open maps a table of up to 64 MB whole: its time and bytes grow
     // with the table, beside the PgDn's.
     std::printf(
-        "stored records median_us record_bytes rchar_bytes reads_alone_us open_us open_mapped_bytes\n");
+        "stored records median_us record_bytes rchar_bytes reads_alone_us open_us "
+        "open_mapped_bytes\n");
     auto median = [](std::vector<double>& v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];

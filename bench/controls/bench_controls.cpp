@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "controls/buttonbar.hpp"
 #include "../support/bench_clock.hpp"
+#include "controls/buttonbar.hpp"
 #include "runtime/console/console_state.hpp"
 #include "runtime/display/headless.hpp"
 #include "shell/program_state.hpp"

@@ -175,7 +175,6 @@ int program(const char* dorvan, const char* data, double secs, int keys) {
     return 0;
 }
 
-
 // The title bar's blue, in the window's own colours or in a terminal's.
 bool titleShown(::Display* x, Window w) {
     XImage* im = XGetImage(x, w, 12, 6, 1, 1, AllPlanes, ZPixmap);
@@ -215,7 +214,8 @@ double untilTitle(::Display* x, const char* cls, const std::vector<std::string>&
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     // Until the window is gone, the next run could find it.
-    while (w && findWindow(x, DefaultRootWindow(x), cls)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (w && findWindow(x, DefaultRootWindow(x), cls))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return ms;
 }
 
@@ -239,7 +239,8 @@ int firstFrame(const char* dorvan, const char* data, int runs) {
         std::vector<double> ours, xterm;
         for (int i = 0; i < runs; ++i) {
             ours.push_back(untilTitle(x, "dorvan", {dorvan, "--ventana"}, data, audio));
-            xterm.push_back(untilTitle(x, "xterm", {"xterm", "-geometry", "80x25", "-e", dorvan}, data, audio));
+            xterm.push_back(
+                untilTitle(x, "xterm", {"xterm", "-geometry", "80x25", "-e", dorvan}, data, audio));
         }
         const std::string sound = audio ? "disk sound device" : "default sound";
         const double a = report(("dorvan --ventana, " + sound).c_str(), ours);

@@ -15,8 +15,8 @@
 
 #include "help/help.hpp"
 #include "help/pager.hpp"
-#include "runtime/base/errno_text.hpp"
 #include "help/topic_search.hpp"
+#include "runtime/base/errno_text.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/codepage/fold.hpp"
 #include "runtime/codepage/reference_name.hpp"

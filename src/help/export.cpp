@@ -1,8 +1,7 @@
 // A topic out of the program: to a text file, or to the printer.
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +33,10 @@ std::string hlpFileLine(const std::string& cLine, bool dos) {
     if (dos) return plain + "\r\n";
     std::string out;
     for (unsigned char b : plain) {
-        if (b < 0x80) out += static_cast<char>(b);
-        else appendUtf8(out, kCp850[b]);
+        if (b < 0x80)
+            out += static_cast<char>(b);
+        else
+            appendUtf8(out, kCp850[b]);
     }
     return out + "\n";
 }

@@ -14,6 +14,8 @@ constexpr int kRows = kBottom - kTop + 1;
 constexpr int kTextCol = kLeft + 1;
 
 // Scrolls the area by nLines (0 clears it).
-inline void scroll(int nLines) { SCROLL(kTop, kLeft, kBottom, kRight, nLines); }
+inline void scroll(int nLines) {
+    SCROLL(kTop, kLeft, kBottom, kRight, nLines);
+}
 
 }  // namespace dorvan::help_area

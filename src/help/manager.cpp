@@ -39,10 +39,11 @@ std::vector<std::string> HLPINDICE() {
     return titles;
 }
 
-void HLPMENU() { SHOWMENUBU(helpButtons()); }
+void HLPMENU() {
+    SHOWMENUBU(helpButtons());
+}
 
-int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, HelpState& st,
-               TitleTypeAhead* pTyped) {
+int HLPACHOICE(int nMode, int nElement, int /*nRowPos*/, HelpState& st, TitleTypeAhead* pTyped) {
     SCRBARRA(st.NULTIMO, nElement);
     if (pTyped && (nMode == AC_HITTOP || nMode == AC_HITBOTTOM)) pTyped->reset();
     if (pTyped && nMode == AC_IDLE) pTyped->idle();
@@ -91,7 +92,9 @@ std::vector<std::string> hlpSplitLines(const std::string& cText) {
     return lines;
 }
 
-void HLPMANAGER(const std::string& cTable) { hlpVisit(cTable, std::nullopt); }
+void HLPMANAGER(const std::string& cTable) {
+    hlpVisit(cTable, std::nullopt);
+}
 
 void hlpVisit(const std::string& cTable, const std::optional<HelpStart>& start) {
     CallFrame frame("HLPMANAGER");

@@ -48,8 +48,7 @@ int hitLine(std::string_view cText, const TextFinder& finder, int nFromLine) {
 
 void findTopics(Table& t, int nField, uint32_t nFirst, uint32_t nLast, std::string_view cNeedle,
                 const TextFinder& finder,
-                const std::function<bool(uint32_t, const std::string&)>& onTopic,
-                MemoScan* pScan) {
+                const std::function<bool(uint32_t, const std::string&)>& onTopic, MemoScan* pScan) {
     if (finder.empty()) return;
     auto judge = [&](uint32_t rec, std::string_view raw) {
         std::string text;

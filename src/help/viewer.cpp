@@ -22,16 +22,26 @@ constexpr const char* kPlain = "W+/W,W+/N";
 
 const char* codeColour(char code) {
     switch (code) {
-        case '1': return "N/W,W+/N";
-        case '2': return "N/W";
-        case '3': return "GR+/W";
-        case '4': return "W+/N";
-        case '5': return "W+/R";
-        case '6': return "BG+/N";
-        case '7': return "W+/G";
-        case '8': return "W+/RB";
-        case '9': return "W+/B";
-        default: return kPlain;
+        case '1':
+            return "N/W,W+/N";
+        case '2':
+            return "N/W";
+        case '3':
+            return "GR+/W";
+        case '4':
+            return "W+/N";
+        case '5':
+            return "W+/R";
+        case '6':
+            return "BG+/N";
+        case '7':
+            return "W+/G";
+        case '8':
+            return "W+/RB";
+        case '9':
+            return "W+/B";
+        default:
+            return kPlain;
     }
 }
 
@@ -53,7 +63,9 @@ void drawRange(const std::vector<std::string>& lines, int nFirst, int nLast) {
         if (i >= 1 && i <= n) STRCOLOR(kTop + (i - nFirst), kTextCol, lines[i - 1]);
 }
 
-void clearArea() { scroll(0); }
+void clearArea() {
+    scroll(0);
+}
 
 // One topic on view: its lines and the line shown on the area's last row.
 struct TopicView {
@@ -113,7 +125,9 @@ void drawOpening(TopicView& v) {
 
 // A line of an example: its code, in a run of "^4" (the course writes one
 // run a line, behind one blank).
-bool isCodeLine(const std::string& cLine) { return cLine.find("^4") != std::string::npos; }
+bool isCodeLine(const std::string& cLine) {
+    return cLine.find("^4") != std::string::npos;
+}
 
 // Alt+C or Ctrl+Ins: the example in view (the block of code lines with a
 // line on view), or the whole topic when none is, to the clipboard; the
@@ -169,12 +183,16 @@ std::optional<int> onButtons(TopicView& v, int key) {
     if (key == K_ENTER) KEYBOARD("\r");
     switch (MNUBUTTON(helpButtons(), viewerPalette())) {
         case 1:
-            if (v.nTopic == 1) ERRORTONE();
-            else return v.nTopic - 1;
+            if (v.nTopic == 1)
+                ERRORTONE();
+            else
+                return v.nTopic - 1;
             break;
         case 2:
-            if (v.nTopic == v.st.NULTIMO) ERRORTONE();
-            else return v.nTopic + 1;
+            if (v.nTopic == v.st.NULTIMO)
+                ERRORTONE();
+            else
+                return v.nTopic + 1;
             break;
         case 3:
             return 0;
@@ -311,7 +329,9 @@ const Palette& viewerPalette() {
     return p;
 }
 
-std::string hlpRunColour(char cCode) { return codeColour(cCode); }
+std::string hlpRunColour(char cCode) {
+    return codeColour(cCode);
+}
 
 void STRCOLOR(int nRow, int nCol, const std::string& cLine) {
     ConsoleGuard keep(ConsoleGuard::COLOR);

@@ -7,9 +7,15 @@ namespace dorvan::lsp {
 
 namespace {
 
-bool identStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool identStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool identChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string upper(std::string_view s) {
     std::string r(s);
@@ -68,7 +74,8 @@ std::string stripCommentMarks(std::string_view l) {
             break;
         }
     if (upper(s.substr(0, 5)) == "NOTE ") s.remove_prefix(5);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     if (s.size() >= 2 && s.substr(s.size() - 2) == "*/") s.remove_suffix(2);
     while (!s.empty() && s.back() == '*') s.remove_suffix(1);
     size_t b = 0;
@@ -113,7 +120,8 @@ std::vector<LineKinds> classifyLines(const std::vector<std::string_view>& lines)
             prevContinues = false;
             continue;
         }
-        if (!inComment && ((first < l.size() && l[first] == '#') || (prevDirective && prevContinues))) {
+        if (!inComment &&
+            ((first < l.size() && l[first] == '#') || (prevDirective && prevContinues))) {
             std::fill(k.kind.begin(), k.kind.end(), 'd');
             k.directive = true;
             size_t last = l.find_last_not_of(" \t\r");
@@ -140,7 +148,8 @@ std::vector<LineKinds> classifyLines(const std::vector<std::string_view>& lines)
             char c = l[i];
             bool atFirst = i == first && statementStart;
             if ((atFirst && c == '*') ||
-                (atFirst && upper(l.substr(i, 4)) == "NOTE" && (i + 4 >= l.size() || blank(l[i + 4]))) ||
+                (atFirst && upper(l.substr(i, 4)) == "NOTE" &&
+                 (i + 4 >= l.size() || blank(l[i + 4]))) ||
                 l.compare(i, 2, "//") == 0 || l.compare(i, 2, "&&") == 0) {
                 std::fill(k.kind.begin() + static_cast<long>(i), k.kind.end(), 'm');
                 break;
@@ -150,15 +159,18 @@ std::vector<LineKinds> classifyLines(const std::vector<std::string_view>& lines)
                 continue;
             }
             char close = 0;
-            if (c == '"' || c == '\'') close = c;
+            if (c == '"' || c == '\'')
+                close = c;
             else if (c == '[') {
                 char before = codeBefore(l, k.kind, i);
-                if (!(identChar(before) || before == ']' || before == ')' || before == '}')) close = ']';
+                if (!(identChar(before) || before == ']' || before == ')' || before == '}'))
+                    close = ']';
             }
             if (close) {
                 size_t end = l.find(close, i + 1);
                 size_t stop = end == std::string_view::npos ? l.size() : end + 1;
-                std::fill(k.kind.begin() + static_cast<long>(i), k.kind.begin() + static_cast<long>(stop), 's');
+                std::fill(k.kind.begin() + static_cast<long>(i),
+                          k.kind.begin() + static_cast<long>(stop), 's');
                 // An open bracket string is not flagged: the bracket may be
                 // an index the rule above misread.
                 if (end == std::string_view::npos && close != ']') {
@@ -179,7 +191,8 @@ std::vector<LineKinds> classifyLines(const std::vector<std::string_view>& lines)
         k.continues = last != std::string_view::npos && l[last] == ';';
         if (statementStart) {
             auto words = codeWords(l, k.kind);
-            if (!words.empty() && words.front().start == first && upper(words.front().text) == "TEXT")
+            if (!words.empty() && words.front().start == first &&
+                upper(words.front().text) == "TEXT")
                 inText = true;
         }
         prevContinues = k.continues;
@@ -214,18 +227,22 @@ std::vector<SourceSymbol> scanSymbols(const std::vector<std::string_view>& lines
                 sym.name = std::string(rest.substr(0, e));
                 if (e < rest.size() && rest[e] == '(') {
                     size_t close = rest.find(')', e);
-                    sym.signature = std::string(rest.substr(0, close == std::string_view::npos ? rest.size() : close + 1));
+                    sym.signature = std::string(
+                        rest.substr(0, close == std::string_view::npos ? rest.size() : close + 1));
                 }
-            } else if (dir == "COMMAND" || dir == "XCOMMAND" || dir == "TRANSLATE" || dir == "XTRANSLATE") {
+            } else if (dir == "COMMAND" || dir == "XCOMMAND" || dir == "TRANSLATE" ||
+                       dir == "XTRANSLATE") {
                 size_t arrow = rest.find("=>");
                 std::string_view pattern = rest.substr(0, arrow);
-                while (!pattern.empty() && (blank(pattern.back()) || pattern.back() == ';')) pattern.remove_suffix(1);
+                while (!pattern.empty() && (blank(pattern.back()) || pattern.back() == ';'))
+                    pattern.remove_suffix(1);
                 if (pattern.empty()) continue;
                 sym.kind = SymbolKind::Command;
                 sym.name = std::string(pattern.substr(0, 60));
                 size_t e = 0;
                 while (e < pattern.size() && identChar(pattern[e])) ++e;
-                if (e < pattern.size() && pattern[e] == '(') sym.signature = std::string(pattern.substr(0, e));
+                if (e < pattern.size() && pattern[e] == '(')
+                    sym.signature = std::string(pattern.substr(0, e));
             } else {
                 continue;
             }
@@ -245,10 +262,14 @@ std::vector<SourceSymbol> scanSymbols(const std::vector<std::string_view>& lines
         }
         if (w + 1 >= words.size()) continue;
         SymbolKind kind;
-        if (isKeyword(words[w].text, "FUNCTION")) kind = SymbolKind::Function;
-        else if (isKeyword(words[w].text, "PROCEDURE")) kind = SymbolKind::Procedure;
-        else continue;
-        if ((upper(words[0].text) == "INIT" || upper(words[0].text) == "EXIT") && kind != SymbolKind::Procedure)
+        if (isKeyword(words[w].text, "FUNCTION"))
+            kind = SymbolKind::Function;
+        else if (isKeyword(words[w].text, "PROCEDURE"))
+            kind = SymbolKind::Procedure;
+        else
+            continue;
+        if ((upper(words[0].text) == "INIT" || upper(words[0].text) == "EXIT") &&
+            kind != SymbolKind::Procedure)
             continue;
         const Word& name = words[w + 1];
         SourceSymbol sym;
@@ -261,10 +282,13 @@ std::vector<SourceSymbol> scanSymbols(const std::vector<std::string_view>& lines
         while (i < l.size() && blank(l[i])) ++i;
         if (i < l.size() && l[i] == '(') {
             size_t close = l.find(')', i);
-            std::string_view inside = l.substr(i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1);
+            std::string_view inside = l.substr(
+                i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1);
             std::string_view ik = std::string_view(k.kind).substr(i + 1, inside.size());
             for (auto& p : codeWords(inside, ik)) sym.params.push_back(p.text);
-            sym.signature = std::string(l.substr(name.start, close == std::string_view::npos ? l.size() - name.start : close + 1 - name.start));
+            sym.signature = std::string(l.substr(name.start, close == std::string_view::npos
+                                                                 ? l.size() - name.start
+                                                                 : close + 1 - name.start));
         } else {
             // PARAMETERS on the first statement of the body.
             for (size_t m = n + 1; m < lines.size(); ++m) {
@@ -296,7 +320,9 @@ std::vector<SourceSymbol> scanSymbols(const std::vector<std::string_view>& lines
     for (size_t b = 0; b < bodies.size(); ++b) {
         size_t next = b + 1 < bodies.size() ? out[bodies[b + 1]].line : lines.size();
         size_t end = next > 0 ? next - 1 : 0;
-        while (end > out[bodies[b]].line && (blankLine(lines[end]) || commentOnly(kinds[end], lines[end]))) --end;
+        while (end > out[bodies[b]].line &&
+               (blankLine(lines[end]) || commentOnly(kinds[end], lines[end])))
+            --end;
         out[bodies[b]].endLine = end;
     }
     return out;
@@ -319,9 +345,9 @@ bool callsAt(std::string_view line, std::string_view kind, size_t end) {
 
 std::vector<Call> scanCalls(const std::vector<std::string_view>& lines,
                             const std::vector<LineKinds>& kinds) {
-    static const std::vector<std::string_view> afterWords = {"RETURN", "IF",   "ELSEIF", "WHILE", "CASE",
-                                                             "ON",     "WITH", "SAY",    "SEEK",  "VALID",
-                                                             "WHEN",   "FOR"};
+    static const std::vector<std::string_view> afterWords = {"RETURN", "IF",    "ELSEIF", "WHILE",
+                                                             "CASE",   "ON",    "WITH",   "SAY",
+                                                             "SEEK",   "VALID", "WHEN",   "FOR"};
     std::vector<Call> calls;
     for (size_t n = 0; n < lines.size(); ++n) {
         const LineKinds& k = kinds[n];
@@ -339,7 +365,8 @@ std::vector<Call> scanCalls(const std::vector<std::string_view>& lines,
             } else if (identChar(before)) {
                 if (w > 0 && words[w - 1].end == at + 1) {
                     std::string prev = upper(words[w - 1].text);
-                    sure = std::find(afterWords.begin(), afterWords.end(), prev) != afterWords.end();
+                    sure =
+                        std::find(afterWords.begin(), afterWords.end(), prev) != afterWords.end();
                 }
             } else if (before == ':') {
                 sure = false;  // a method: obj:name(
@@ -400,7 +427,8 @@ std::optional<OpenCall> openCallAt(std::string_view line, std::string_view kind,
             while (e > 0 && blank(line[e - 1])) --e;
             size_t s = e;
             while (s > 0 && kind[s - 1] == 'c' && identChar(line[s - 1])) --s;
-            std::string name = s < e && identStart(line[s]) ? std::string(line.substr(s, e - s)) : "";
+            std::string name =
+                s < e && identStart(line[s]) ? std::string(line.substr(s, e - s)) : "";
             stack.push_back({'(', name});
         } else if (c == '{' || c == '[') {
             stack.push_back({c, ""});

@@ -15,24 +15,24 @@ namespace dorvan::lsp {
 // directive is all 'm' or 'd'.
 struct LineKinds {
     std::string kind;
-    bool directive = false;          // #define, #command, ...
-    bool openString = false;         // a string the line does not close
-    size_t openStringAt = 0;         // its opening quote
-    bool continues = false;          // ends with ';': the statement goes on
+    bool directive = false;   // #define, #command, ...
+    bool openString = false;  // a string the line does not close
+    size_t openStringAt = 0;  // its opening quote
+    bool continues = false;   // ends with ';': the statement goes on
 };
 std::vector<LineKinds> classifyLines(const std::vector<std::string_view>& lines);
 
 enum class SymbolKind { Function, Procedure, Define, Command };
 struct SourceSymbol {
     SymbolKind kind = SymbolKind::Function;
-    std::string name;        // as written
+    std::string name;  // as written
     bool isStatic = false;
-    size_t line = 0;         // where it is defined
-    size_t column = 0;       // byte of the name in that line
-    size_t endLine = 0;      // last line of its body (functions)
+    size_t line = 0;     // where it is defined
+    size_t column = 0;   // byte of the name in that line
+    size_t endLine = 0;  // last line of its body (functions)
     std::vector<std::string> params;
-    std::string header;      // the comment just above it, without markers
-    std::string signature;   // "Total( aImportes )" as written
+    std::string header;     // the comment just above it, without markers
+    std::string signature;  // "Total( aImportes )" as written
 };
 std::vector<SourceSymbol> scanSymbols(const std::vector<std::string_view>& lines,
                                       const std::vector<LineKinds>& kinds);

@@ -67,8 +67,10 @@ RpcReader::Status RpcReader::next(std::string& body) {
             while (*v == ' ') ++v;
             errno = 0;
             long long n = std::strtoll(v, &end, 10);
-            if (end == v || *end != '\0' || n < 0 || errno) bad = true;
-            else length = n;
+            if (end == v || *end != '\0' || n < 0 || errno)
+                bad = true;
+            else
+                length = n;
         } else if (line.find(':') == std::string::npos) {
             bad = true;
         }

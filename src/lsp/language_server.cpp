@@ -25,21 +25,25 @@ const char* kUnknownFunction = "no es una función de Clipper 5.2 ni de este pro
 // Functions of the 5.2 libraries the reference does not describe, and the
 // pseudo-functions of common.ch: never reported as unknown.
 const std::vector<std::string_view> kAlsoKnown = {
-    "GETE",     "QSELF",    "ISNIL",       "ISARRAY",  "ISBLOCK", "ISCHARACTER", "ISDATE",
-    "ISLOGICAL", "ISMEMO",  "ISNUMBER",    "ISOBJECT", "ERRORSYS", "DBSETRELAT", "__KEYBOARD"};
+    "GETE",      "QSELF",  "ISNIL",    "ISARRAY",  "ISBLOCK",  "ISCHARACTER", "ISDATE",
+    "ISLOGICAL", "ISMEMO", "ISNUMBER", "ISOBJECT", "ERRORSYS", "DBSETRELAT",  "__KEYBOARD"};
 // Headers that come with the compiler and make no function-like names.
 const std::vector<std::string_view> kStandardHeaders = {
-    "std.ch",     "inkey.ch",  "box.ch",      "set.ch",    "getexit.ch", "dbedit.ch", "achoice.ch",
-    "memoedit.ch", "error.ch", "fileio.ch",   "directry.ch", "simpleio.ch", "dbstruct.ch", "setcurs.ch",
-    "reserved.ch", "common.ch", "ord.ch"};
+    "std.ch",      "inkey.ch",    "box.ch",      "set.ch",    "getexit.ch",  "dbedit.ch",
+    "achoice.ch",  "memoedit.ch", "error.ch",    "fileio.ch", "directry.ch", "simpleio.ch",
+    "dbstruct.ch", "setcurs.ch",  "reserved.ch", "common.ch", "ord.ch"};
 
 json errorReply(const json& id, int code, const std::string& message) {
     return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
-json reply(const json& id, json result) { return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}; }
+json reply(const json& id, json result) {
+    return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
+}
 
-json position(size_t line, size_t character) { return {{"line", line}, {"character", character}}; }
+json position(size_t line, size_t character) {
+    return {{"line", line}, {"character", character}};
+}
 json range(size_t l1, size_t c1, size_t l2, size_t c2) {
     return {{"start", position(l1, c1)}, {"end", position(l2, c2)}};
 }
@@ -57,12 +61,14 @@ struct Spot {
 };
 
 bool spotOf(const Workspace& ws, const json& params, Spot& s) {
-    if (!params.is_object() || !params.contains("textDocument") || !params.contains("position")) return false;
+    if (!params.is_object() || !params.contains("textDocument") || !params.contains("position"))
+        return false;
     const json& td = params["textDocument"];
     const json& pos = params["position"];
     if (!td.is_object() || !td.contains("uri") || !td["uri"].is_string() || !pos.is_object() ||
-        !pos.contains("line") || !pos["line"].is_number_integer() || pos["line"].get<long long>() < 0 ||
-        !pos.contains("character") || !pos["character"].is_number_integer() || pos["character"].get<long long>() < 0)
+        !pos.contains("line") || !pos["line"].is_number_integer() ||
+        pos["line"].get<long long>() < 0 || !pos.contains("character") ||
+        !pos["character"].is_number_integer() || pos["character"].get<long long>() < 0)
         return false;
     s.doc = ws.document(td["uri"].get<std::string>());
     if (!s.doc) return true;
@@ -82,7 +88,8 @@ std::string userHover(const StoredSymbol& s) {
     if (!s.sym.header.empty()) md += "\n" + s.sym.header + "\n";
     if (!s.sym.params.empty()) {
         md += "\n**Parámetros:** ";
-        for (size_t i = 0; i < s.sym.params.size(); ++i) md += (i ? ", " : "") + ("`" + s.sym.params[i] + "`");
+        for (size_t i = 0; i < s.sym.params.size(); ++i)
+            md += (i ? ", " : "") + ("`" + s.sym.params[i] + "`");
         md += "\n";
     }
     return md;
@@ -106,14 +113,17 @@ json signatureOf(const std::string& label, std::string doc) {
         };
         for (size_t i = open; i < label.size(); ++i) {
             char c = label[i];
-            if (c == '(') ++depth;
+            if (c == '(')
+                ++depth;
             else if (c == ')') {
                 if (--depth == 0) {
                     push(start, i);
                     break;
                 }
-            } else if (c == '[') ++bracket;
-            else if (c == ']') --bracket;
+            } else if (c == '[')
+                ++bracket;
+            else if (c == ']')
+                --bracket;
             else if (c == ',' && depth == 1 && bracket == 0) {
                 push(start, i);
                 start = i + 1;
@@ -166,15 +176,19 @@ std::string atClause(std::string_view line, std::string_view kind, size_t byte) 
 
 LanguageServer::LanguageServer(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
-json LanguageServer::malformed() const { return errorReply(nullptr, kParseError, "Parse error"); }
+json LanguageServer::malformed() const {
+    return errorReply(nullptr, kParseError, "Parse error");
+}
 
 std::vector<json> LanguageServer::handle(const json& message) {
     std::vector<json> out;
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
         // A reply from the client (to nothing we asked) or no request at all.
-        if (message.is_object() && (message.contains("result") || message.contains("error"))) return out;
-        out.push_back(errorReply(message.is_object() && message.contains("id") ? message["id"] : json(nullptr),
-                                 kInvalidRequest, "Invalid Request"));
+        if (message.is_object() && (message.contains("result") || message.contains("error")))
+            return out;
+        out.push_back(errorReply(
+            message.is_object() && message.contains("id") ? message["id"] : json(nullptr),
+            kInvalidRequest, "Invalid Request"));
         return out;
     }
     const std::string method = message["method"].get<std::string>();
@@ -186,7 +200,8 @@ std::vector<json> LanguageServer::handle(const json& message) {
         return out;
     }
     if (!initialized_ && method != "initialize") {
-        if (isRequest) out.push_back(errorReply(id, kServerNotInitialized, "Server not initialized"));
+        if (isRequest)
+            out.push_back(errorReply(id, kServerNotInitialized, "Server not initialized"));
         return out;
     }
     if (shutdown_ && isRequest) {
@@ -209,7 +224,8 @@ std::vector<json> LanguageServer::handle(const json& message) {
     return out;
 }
 
-json LanguageServer::dispatch(const std::string& method, const json& params, std::vector<json>& out) {
+json LanguageServer::dispatch(const std::string& method, const json& params,
+                              std::vector<json>& out) {
     auto publish = [&](const std::string& uri) {
         out.push_back({{"jsonrpc", "2.0"},
                        {"method", "textDocument/publishDiagnostics"},
@@ -239,7 +255,8 @@ json LanguageServer::dispatch(const std::string& method, const json& params, std
     }
     if (method == "textDocument/didSave") {
         std::string uri = params.at("textDocument").at("uri").get<std::string>();
-        if (params.contains("text") && params["text"].is_string()) ws_.open(uri, params["text"].get<std::string>());
+        if (params.contains("text") && params["text"].is_string())
+            ws_.open(uri, params["text"].get<std::string>());
         publish(uri);
         return nullptr;
     }
@@ -254,8 +271,10 @@ json LanguageServer::dispatch(const std::string& method, const json& params, std
     if (method == "workspace/didChangeWatchedFiles") {
         for (const auto& ch : params.at("changes")) {
             std::string uri = ch.at("uri").get<std::string>();
-            if (ch.value("type", 2) == 3) ws_.remove(uri);
-            else ws_.reload(uri);
+            if (ch.value("type", 2) == 3)
+                ws_.remove(uri);
+            else
+                ws_.reload(uri);
         }
         return nullptr;
     }
@@ -272,8 +291,10 @@ json LanguageServer::initialize(const json& params) {
     if (initialized_) return {{"__invalid", true}};
     initialized_ = true;
     if (params.is_object()) {
-        if (params.contains("rootUri") && params["rootUri"].is_string()) root_ = uriToPath(params["rootUri"].get<std::string>());
-        else if (params.contains("rootPath") && params["rootPath"].is_string()) root_ = params["rootPath"].get<std::string>();
+        if (params.contains("rootUri") && params["rootUri"].is_string())
+            root_ = uriToPath(params["rootUri"].get<std::string>());
+        else if (params.contains("rootPath") && params["rootPath"].is_string())
+            root_ = params["rootPath"].get<std::string>();
         if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array() &&
             !params["workspaceFolders"].empty() && params["workspaceFolders"][0].contains("uri"))
             root_ = uriToPath(params["workspaceFolders"][0]["uri"].get<std::string>());
@@ -281,7 +302,8 @@ json LanguageServer::initialize(const json& params) {
     if (!dataDir_.empty()) refs_.load(dataDir_);
     json caps = {
         {"positionEncoding", "utf-16"},
-        {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", true}}}}},
+        {"textDocumentSync",
+         {{"openClose", true}, {"change", 2}, {"save", {{"includeText", true}}}}},
         {"hoverProvider", true},
         {"completionProvider", {{"resolveProvider", false}}},
         {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
@@ -323,7 +345,8 @@ json LanguageServer::hover(const json& params) const {
     if (s.byte < kind.size() && kind[s.byte] != 'c') return nullptr;
     auto answer = [&](const std::string& md, size_t b1, size_t b2) -> json {
         return {{"contents", {{"kind", "markdown"}, {"value", md}}},
-                {"range", range(s.line, s.doc->text.utf16Column(s.line, b1), s.line, s.doc->text.utf16Column(s.line, b2))}};
+                {"range", range(s.line, s.doc->text.utf16Column(s.line, b1), s.line,
+                                s.doc->text.utf16Column(s.line, b2))}};
     };
     size_t first = 0;
     auto words = statementWords(s.doc->lines, s.doc->kinds, s.line, 4, &first);
@@ -333,7 +356,8 @@ json LanguageServer::hover(const json& params) const {
             size_t used = 0;
             if (!clause.empty())
                 if (const auto* e = refs_.command({"@..." + clause}, &used)) {
-                    if (auto w = wordAt(line, kind, s.byte)) return answer(e->markdown, w->start, w->end);
+                    if (auto w = wordAt(line, kind, s.byte))
+                        return answer(e->markdown, w->start, w->end);
                     return answer(e->markdown, words.front().start, words.front().end);
                 }
         } else {
@@ -341,7 +365,8 @@ json LanguageServer::hover(const json& params) const {
             if (const auto* e = refs_.command(texts(words), &used))
                 // "USE (cFile)" is the command; "DBEDIT( ... )" alone on a line the function.
                 if (s.byte <= words[used - 1].end &&
-                    !(used == 1 && callsAt(line, kind, words.front().end) && refs_.function(words.front().text)))
+                    !(used == 1 && callsAt(line, kind, words.front().end) &&
+                      refs_.function(words.front().text)))
                     return answer(e->markdown, words.front().start, words[used - 1].end);
         }
     }
@@ -367,7 +392,8 @@ json LanguageServer::completion(const json& params) const {
     if (s.byte > 0 && s.byte <= kind.size() && kind[s.byte - 1] != 'c') return items;
     std::string prefix = upperAscii(line.substr(start, s.byte - start));
     auto editRange = [&](size_t from) {
-        return range(s.line, s.doc->text.utf16Column(s.line, from), s.line, s.doc->text.utf16Column(s.line, s.byte));
+        return range(s.line, s.doc->text.utf16Column(s.line, from), s.line,
+                     s.doc->text.utf16Column(s.line, s.byte));
     };
     auto matches = [&](const std::string& name, const std::string& typed) {
         return upperAscii(name).compare(0, typed.size(), typed) == 0;
@@ -407,7 +433,8 @@ json LanguageServer::completion(const json& params) const {
                      {"kind", 3},
                      {"detail", sym.signature},
                      {"textEdit", {{"range", editRange(start)}, {"newText", sym.name}}}};
-        if (!sym.header.empty()) item["documentation"] = {{"kind", "markdown"}, {"value", sym.header}};
+        if (!sym.header.empty())
+            item["documentation"] = {{"kind", "markdown"}, {"value", sym.header}};
         items.push_back(std::move(item));
     }
     return items;
@@ -431,11 +458,13 @@ json LanguageServer::signatureHelp(const json& params) const {
     size_t count = sig["parameters"].size();
     size_t active = count == 0 ? 0 : std::min(call->argument, count - 1);
     sig["activeParameter"] = active;
-    return {{"signatures", json::array({sig})}, {"activeSignature", 0}, {"activeParameter", active}};
+    return {
+        {"signatures", json::array({sig})}, {"activeSignature", 0}, {"activeParameter", active}};
 }
 
 json LanguageServer::documentSymbol(const json& params) const {
-    if (!params.is_object() || !params.contains("textDocument") || !params["textDocument"].contains("uri"))
+    if (!params.is_object() || !params.contains("textDocument") ||
+        !params["textDocument"].contains("uri"))
         return {{"__invalid", true}};
     const Document* doc = ws_.document(params["textDocument"]["uri"].get<std::string>());
     json list = json::array();
@@ -444,15 +473,28 @@ json LanguageServer::documentSymbol(const json& params) const {
         int kind = 12;  // Function
         std::string detail = s.sym.isStatic ? "STATIC " : "";
         switch (s.sym.kind) {
-            case SymbolKind::Function: detail += "FUNCTION"; break;
-            case SymbolKind::Procedure: detail += "PROCEDURE"; break;
-            case SymbolKind::Define: kind = 14, detail = "#define"; break;
-            case SymbolKind::Command: kind = 25, detail = "#command"; break;
+            case SymbolKind::Function:
+                detail += "FUNCTION";
+                break;
+            case SymbolKind::Procedure:
+                detail += "PROCEDURE";
+                break;
+            case SymbolKind::Define:
+                kind = 14, detail = "#define";
+                break;
+            case SymbolKind::Command:
+                kind = 25, detail = "#command";
+                break;
         }
         size_t last = std::max(s.sym.line, s.sym.endLine);
         json sel = range(s.sym.line, s.col16, s.sym.line, s.end16);
-        json whole = range(s.sym.line, 0, last, doc->text.utf16Column(last, doc->lines[last].size()));
-        list.push_back({{"name", s.sym.name}, {"detail", detail}, {"kind", kind}, {"range", whole}, {"selectionRange", sel}});
+        json whole =
+            range(s.sym.line, 0, last, doc->text.utf16Column(last, doc->lines[last].size()));
+        list.push_back({{"name", s.sym.name},
+                        {"detail", detail},
+                        {"kind", kind},
+                        {"range", whole},
+                        {"selectionRange", sel}});
     }
     return list;
 }
@@ -465,7 +507,9 @@ json LanguageServer::definition(const json& params) const {
     auto w = wordAt(s.doc->lines[s.line], s.doc->kinds[s.line].kind, s.byte);
     if (!w) return list;
     for (const auto& f : ws_.definitions(w->text))
-        list.push_back({{"uri", f.uri}, {"range", range(f.symbol->sym.line, f.symbol->col16, f.symbol->sym.line, f.symbol->end16)}});
+        list.push_back({{"uri", f.uri},
+                        {"range", range(f.symbol->sym.line, f.symbol->col16, f.symbol->sym.line,
+                                        f.symbol->end16)}});
     return list;
 }
 
@@ -480,15 +524,19 @@ json LanguageServer::diagnostics(const std::string& uri) const {
                                         doc->text.utf16Column(n, doc->lines[n].size()))},
                         {"severity", 3},
                         {"source", "dorvan"},
-                        {"message", "Cadena sin terminar: falta la comilla de cierre "
-                                    "(ERROR: Mensajes del compilador)."}});
+                        {"message",
+                         "Cadena sin terminar: falta la comilla de cierre "
+                         "(ERROR: Mensajes del compilador)."}});
     }
     // An unknown header may make any name; then no name is called unknown.
     for (const auto& inc : doc->includes) {
-        std::string base = inc.substr(inc.find_last_of("/\\") == std::string::npos ? 0 : inc.find_last_of("/\\") + 1);
+        std::string base = inc.substr(
+            inc.find_last_of("/\\") == std::string::npos ? 0 : inc.find_last_of("/\\") + 1);
         std::string lowerBase = base;
-        for (auto& c : lowerBase) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (std::find(kStandardHeaders.begin(), kStandardHeaders.end(), lowerBase) == kStandardHeaders.end() &&
+        for (auto& c : lowerBase)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::find(kStandardHeaders.begin(), kStandardHeaders.end(), lowerBase) ==
+                kStandardHeaders.end() &&
             !ws_.hasHeader(base))
             return list;
     }
@@ -497,7 +545,8 @@ json LanguageServer::diagnostics(const std::string& uri) const {
         std::string u = upperAscii(c.name);
         if (u.compare(0, 2, "__") == 0) continue;
         if (std::find(kAlsoKnown.begin(), kAlsoKnown.end(), u) != kAlsoKnown.end()) continue;
-        if (refs_.function(c.name) || !ws_.definitions(c.name).empty() || ws_.defines(c.name)) continue;
+        if (refs_.function(c.name) || !ws_.definitions(c.name).empty() || ws_.defines(c.name))
+            continue;
         list.push_back({{"range", range(c.line, doc->text.utf16Column(c.line, c.start), c.line,
                                         doc->text.utf16Column(c.line, c.end))},
                         {"severity", 3},

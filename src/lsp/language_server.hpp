@@ -22,7 +22,8 @@ public:
     ReferenceDocs& reference() { return refs_; }
 
 private:
-    nlohmann::json dispatch(const std::string& method, const nlohmann::json& params, std::vector<nlohmann::json>& out);
+    nlohmann::json dispatch(const std::string& method, const nlohmann::json& params,
+                            std::vector<nlohmann::json>& out);
     nlohmann::json initialize(const nlohmann::json& params);
     nlohmann::json hover(const nlohmann::json& params) const;
     nlohmann::json completion(const nlohmann::json& params) const;

@@ -34,8 +34,8 @@ std::vector<std::string> hardLines(std::string_view cText) {
 // The colour of a line made of one run ("^8 ... ^Z"), or 0.
 char runOf(std::string_view l) {
     std::string t = trim(l);
-    if (t.size() >= 4 && t[0] == '^' && t[1] >= '1' && t[1] <= '9' && t.compare(t.size() - 2, 2, "^Z") == 0 &&
-        t.find('^', 2) == t.size() - 2)
+    if (t.size() >= 4 && t[0] == '^' && t[1] >= '1' && t[1] <= '9' &&
+        t.compare(t.size() - 2, 2, "^Z") == 0 && t.find('^', 2) == t.size() - 2)
         return t[1];
     return 0;
 }
@@ -88,8 +88,8 @@ std::string heading(std::string_view l) {
 
 }  // namespace
 
-std::string topicMarkdown(std::string_view cTitle, std::string_view cText, std::string_view cRelated,
-                          std::vector<std::string>* syntax) {
+std::string topicMarkdown(std::string_view cTitle, std::string_view cText,
+                          std::string_view cRelated, std::vector<std::string>* syntax) {
     auto lines = hardLines(cText);
     struct Section {
         std::string name;
@@ -98,8 +98,10 @@ std::string topicMarkdown(std::string_view cTitle, std::string_view cText, std::
     std::vector<Section> sections{{"", {}}};
     for (const auto& l : lines) {
         std::string h = heading(l);
-        if (!h.empty()) sections.push_back({h, {}});
-        else sections.back().lines.push_back(l);
+        if (!h.empty())
+            sections.push_back({h, {}});
+        else
+            sections.back().lines.push_back(l);
     }
     auto find = [&](std::string_view name) -> const Section* {
         for (const auto& s : sections)
@@ -154,21 +156,24 @@ std::string topicMarkdown(std::string_view cTitle, std::string_view cText, std::
     } else {
         related = trim(cRelated);
     }
-    if (!related.empty()) md += "\n**" + CP850("Véase también") + ":** " + markdownLine(related) + "\n";
+    if (!related.empty())
+        md += "\n**" + CP850("Véase también") + ":** " + markdownLine(related) + "\n";
     // Blank lines run together.
     std::string tidy;
     for (size_t i = 0; i < md.size(); ++i) {
-        if (md[i] == '\n' && tidy.size() >= 2 && tidy[tidy.size() - 1] == '\n' && tidy[tidy.size() - 2] == '\n')
+        if (md[i] == '\n' && tidy.size() >= 2 && tidy[tidy.size() - 1] == '\n' &&
+            tidy[tidy.size() - 2] == '\n')
             continue;
         tidy += md[i];
     }
     return cp850ToUtf8(tidy);
 }
 
-void ReferenceDocs::addTopic(std::string_view subject, std::string_view cTitle, std::string_view cText,
-                             std::string_view cRelated) {
+void ReferenceDocs::addTopic(std::string_view subject, std::string_view cTitle,
+                             std::string_view cText, std::string_view cRelated) {
     if (subject == "ERROR") {
-        errors_.emplace_back(cp850ToUtf8(trim(cTitle)), topicMarkdown(trim(cTitle), cText, cRelated, nullptr));
+        errors_.emplace_back(cp850ToUtf8(trim(cTitle)),
+                             topicMarkdown(trim(cTitle), cText, cRelated, nullptr));
         return;
     }
     RefKind kind = refKindOf(subject);
@@ -209,7 +214,8 @@ const ReferenceEntry* ReferenceDocs::function(std::string_view name) const {
     return e ? &entries_[e->id] : nullptr;
 }
 
-const ReferenceEntry* ReferenceDocs::command(const std::vector<std::string>& words, size_t* used) const {
+const ReferenceEntry* ReferenceDocs::command(const std::vector<std::string>& words,
+                                             size_t* used) const {
     for (size_t n = std::min<size_t>(words.size(), 4); n > 0; --n) {
         std::string written;
         for (size_t i = 0; i < n; ++i) written += (i ? " " : "") + words[i];

@@ -12,11 +12,11 @@
 namespace dorvan::lsp {
 
 struct ReferenceEntry {
-    std::string subject;   // COMANDOS or FUNCIONS
-    std::string title;     // UTF-8
-    std::string name;      // "DBEDIT()" or "SET RELATION", UTF-8
+    std::string subject;              // COMANDOS or FUNCIONS
+    std::string title;                // UTF-8
+    std::string name;                 // "DBEDIT()" or "SET RELATION", UTF-8
     std::vector<std::string> syntax;  // the syntax lines, without markup
-    std::string markdown;  // the whole hover text
+    std::string markdown;             // the whole hover text
 };
 
 class ReferenceDocs {
@@ -42,7 +42,7 @@ private:
 };
 
 // A topic's text (code page 850, with the colour markup) as Markdown.
-std::string topicMarkdown(std::string_view cTitle, std::string_view cText, std::string_view cRelated,
-                          std::vector<std::string>* syntax);
+std::string topicMarkdown(std::string_view cTitle, std::string_view cText,
+                          std::string_view cRelated, std::vector<std::string>* syntax);
 
 }  // namespace dorvan::lsp

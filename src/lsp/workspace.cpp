@@ -79,7 +79,8 @@ std::string uriToPath(std::string_view uri) {
     if (rest.substr(0, 7) == "file://") rest.remove_prefix(7);
     std::string path;
     for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) >= 0 && hex(rest[i + 2]) >= 0) {
+        if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) >= 0 &&
+            hex(rest[i + 2]) >= 0) {
             path += static_cast<char>(hex(rest[i + 1]) * 16 + hex(rest[i + 2]));
             i += 2;
         } else {
@@ -93,7 +94,8 @@ std::string pathToUri(std::string_view path) {
     static const char* digits = "0123456789ABCDEF";
     std::string uri = "file://";
     for (unsigned char c : path) {
-        if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+        if (std::isalnum(c) ||
+            std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
             uri += static_cast<char>(c);
         } else {
             uri += '%';
@@ -112,7 +114,8 @@ void Workspace::store(const std::string& uri, std::unique_ptr<Document> doc, boo
 
 void Workspace::scan(const std::string& root) {
     std::error_code ec;
-    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
+        end;
     while (!ec && it != end) {
         const fs::path& p = it->path();
         if (!p.filename().empty() && p.filename().string()[0] == '.' && it->is_directory(ec)) {
@@ -121,7 +124,8 @@ void Workspace::scan(const std::string& root) {
             std::string uri = pathToUri(p.string());
             if (!files_.count(uri) || !files_[uri].open) {
                 std::string bytes;
-                if (readFile(p.string(), bytes)) store(uri, std::make_unique<Document>(decodeSourceFile(bytes)), false);
+                if (readFile(p.string(), bytes))
+                    store(uri, std::make_unique<Document>(decodeSourceFile(bytes)), false);
             }
         }
         it.increment(ec);
@@ -159,8 +163,10 @@ void Workspace::close(const std::string& uri) {
     auto it = files_.find(uri);
     if (it == files_.end()) return;
     it->second.open.reset();
-    if (isSource(fs::path(uriToPath(uri)))) reload(uri);
-    else files_.erase(uri);
+    if (isSource(fs::path(uriToPath(uri))))
+        reload(uri);
+    else
+        files_.erase(uri);
 }
 
 std::vector<Workspace::Found> Workspace::definitions(std::string_view name) const {
@@ -178,7 +184,8 @@ std::vector<Workspace::Found> Workspace::functions() const {
     std::vector<Found> found;
     for (const auto& [uri, f] : files_)
         for (const auto& s : f.symbols)
-            if (s.sym.kind == SymbolKind::Function || s.sym.kind == SymbolKind::Procedure) found.push_back({uri, &s});
+            if (s.sym.kind == SymbolKind::Function || s.sym.kind == SymbolKind::Procedure)
+                found.push_back({uri, &s});
     return found;
 }
 
@@ -187,7 +194,8 @@ bool Workspace::defines(std::string_view name) const {
     for (const auto& [uri, f] : files_)
         for (const auto& s : f.symbols) {
             if (s.sym.kind == SymbolKind::Define && titleUpper(s.sym.name) == key) return true;
-            if (s.sym.kind == SymbolKind::Command && !s.sym.signature.empty() && titleUpper(s.sym.signature) == key)
+            if (s.sym.kind == SymbolKind::Command && !s.sym.signature.empty() &&
+                titleUpper(s.sym.signature) == key)
                 return true;
         }
     return false;

@@ -54,8 +54,10 @@ std::vector<std::string> hotKeys(const std::vector<MenuItem>& items) {
 void drawAll(const std::vector<MenuItem>& items, int nOpt, const Palette& colours) {
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItem& it = items[i];
-        if (static_cast<int>(i) + 1 == nOpt) MNUPUSH(it.row, it.col, it.label, colours);
-        else MNUBAR(it.row, it.col, it.label, colours);
+        if (static_cast<int>(i) + 1 == nOpt)
+            MNUPUSH(it.row, it.col, it.label, colours);
+        else
+            MNUBAR(it.row, it.col, it.label, colours);
     }
 }
 

@@ -45,8 +45,10 @@ void WINDOW(double nTop, double nLeft, double nBottom, double nRight, std::optio
     int b = static_cast<int>(std::trunc(nBottom)), r = static_cast<int>(std::trunc(nRight));
 
     if (look == 0 || look == 1) {
-        if (style == 0) bevel(t, l, b, r, "W+/W", "N/W");
-        else if (style == 1) bevel(t, l, b, r, "N/W", "W+/W");
+        if (style == 0)
+            bevel(t, l, b, r, "W+/W", "N/W");
+        else if (style == 1)
+            bevel(t, l, b, r, "N/W", "W+/W");
     } else {
         SCRSHADOW(t + 1, l + 2, b + 1, r + 2);
         SETCOLOR(colours[PAL_TEXT]);

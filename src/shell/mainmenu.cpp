@@ -76,11 +76,12 @@ MainMenu buildMainMenu() {
              [] { ASCII(ShellState::get().nVideoMode); }),
         item(6, 46, " ^4 - Tabla Colores (I)  ", "Tabla de Colores, SetBlink( .T. ) ",
              [] { SETUPCOLOR(3, 10); }),
-        item(7, 46, " ^5 - Tabla Colores (II) ", "Tabla de Colores, SetBlink( .F. ) ", [] {
-            SETBLINK(false);
-            SETUPCOLOR(3, 10);
-            SETBLINK(true);
-        }),
+        item(7, 46, " ^5 - Tabla Colores (II) ", "Tabla de Colores, SetBlink( .F. ) ",
+             [] {
+                 SETBLINK(false);
+                 SETUPCOLOR(3, 10);
+                 SETBLINK(true);
+             }),
     });
     auto p5 = std::make_shared<Items>(Items{
         item(3, 61, " ^1 - Calculadora ", "Calculadora", [] { CALCULAT(); }),
@@ -95,7 +96,7 @@ MainMenu buildMainMenu() {
 
     // The first label's hot character is byte 240 (the triple bar of the
     // VGA font), which no UTF-8 text converts to, so it is written as is.
-    const char* labels[6] = {" ^\xF0 ", " ^Lecciones ", " ^Sintaxis ",
+    const char* labels[6] = {" ^\xF0 ",   " ^Lecciones ", " ^Sintaxis ",
                              " ^Tablas ", " ^Utiles ",    " ^? "};
     const char* messages[6] = {"Salir del Programa",
                                "Lecciones de Programación en CA-Clipper",

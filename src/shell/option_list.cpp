@@ -33,7 +33,8 @@ const std::vector<OptionEntry>& optionList() {
          "auto (en un terminal), always o never: los colores\n"
          "del tema de --tema"},
         {K::Option, "--lsp", "",
-         "servidor de lenguaje (LSP) para ficheros .prg, .ch y\n.ppo, por la entrada y la salida estándar"},
+         "servidor de lenguaje (LSP) para ficheros .prg, .ch y\n.ppo, por la entrada y la salida "
+         "estándar"},
 
         {K::Setting, "DORVAN_DATA", "", "carpeta de las tablas del curso (se mira la primera)"},
         {K::Setting, "DORVAN_DISPLAY", "", "window: pantalla en ventana; terminal: en el terminal"},

@@ -78,26 +78,40 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             value = args[++i];
         }
         bool course = name == "tema" || name == "buscar" || name == "temas";
-        if (course && (asked == Request::Topic || asked == Request::Search ||
-                       asked == Request::Titles))
+        if (course &&
+            (asked == Request::Topic || asked == Request::Search || asked == Request::Titles))
             return failure("sólo una de --tema, --buscar y --temas");
-        if (name == "help") ask(Request::Help);
-        else if (name == "version") ask(Request::Version);
-        else if (name == "ventana") c.window = true;
-        else if (name == "contraste") c.contrast = true;
-        else if (name == "tema") ask(Request::Topic), c.value = value;
-        else if (name == "buscar") ask(Request::Search), c.value = value;
-        else if (name == "temas") ask(Request::Titles);
-        else if (name == "tabla") c.table = value;
-        else if (name == "lsp") ask(Request::Lsp);
+        if (name == "help")
+            ask(Request::Help);
+        else if (name == "version")
+            ask(Request::Version);
+        else if (name == "ventana")
+            c.window = true;
+        else if (name == "contraste")
+            c.contrast = true;
+        else if (name == "tema")
+            ask(Request::Topic), c.value = value;
+        else if (name == "buscar")
+            ask(Request::Search), c.value = value;
+        else if (name == "temas")
+            ask(Request::Titles);
+        else if (name == "tabla")
+            c.table = value;
+        else if (name == "lsp")
+            ask(Request::Lsp);
         else if (name == "color") {
-            if (value == "auto") c.color = ColorWhen::Auto;
-            else if (value == "always") c.color = ColorWhen::Always;
-            else if (value == "never") c.color = ColorWhen::Never;
-            else return failure("--color es auto, always o never, no «" + value + "»");
+            if (value == "auto")
+                c.color = ColorWhen::Auto;
+            else if (value == "always")
+                c.color = ColorWhen::Always;
+            else if (value == "never")
+                c.color = ColorWhen::Never;
+            else
+                return failure("--color es auto, always o never, no «" + value + "»");
         }
     }
-    bool courseQuery = asked == Request::Topic || asked == Request::Search || asked == Request::Titles;
+    bool courseQuery =
+        asked == Request::Topic || asked == Request::Search || asked == Request::Titles;
     if (c.table && !courseQuery && asked != Request::Help && asked != Request::Version)
         return failure("la opción «--tabla» va con --tema, --buscar o --temas");
     c.request = asked;

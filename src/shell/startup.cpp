@@ -1,9 +1,9 @@
 // Start-up: the switch, the usage screen and the title screen.
-#include "shell/mainmenu.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/console/console.hpp"
 #include "screen/look.hpp"
 #include "screen/window.hpp"
+#include "shell/mainmenu.hpp"
 #include "shell/options.hpp"
 #include "shell/shell.hpp"
 

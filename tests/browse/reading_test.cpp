@@ -2,8 +2,8 @@
 // costs the same bytes at any size of table; and the rows stay right.
 #include <algorithm>
 
-#include "browser_fixture.hpp"
 #include "../support/case_name.hpp"
+#include "browser_fixture.hpp"
 
 namespace dorvan {
 namespace {
@@ -62,7 +62,7 @@ TEST_P(Reading, EachPageReadsItsRecordsOnceWhateverTheSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Reading, ::testing::Values(100, 5000),
-    [](const auto& i) { return std::to_string(i.param) + "Records"; });
+                         [](const auto& i) { return std::to_string(i.param) + "Records"; });
 
 TEST_F(Reading, AScanInFileOrderReadsEveryRecordAboutOnce) {
     std::vector<std::string> keys;

@@ -64,7 +64,6 @@ TEST_F(Teclas, ShowsTheTableInIndexOrderAndDeletesFromIt) {
     EXPECT_EQ(inOrder(), expected);
 }
 
-
 // A course folder whose key-code table lacks its index is not writable as it
 // stands, so the user's copy is tried; the failed copy is reported, and
 // "Default" leaves the table closed without a second report.
@@ -84,8 +83,10 @@ TEST_F(Teclas, FailedCopyIsReportedOnceAndLeavesNoFiles) {
     hd->keys({K_RIGHT, K_RIGHT, K_ENTER});  // "Default"
     TECLAS();
     unsetenv("DORVAN_DATA");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
-    else unsetenv("HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
     EXPECT_TRUE(reported);
     EXPECT_FALSE(USED());
     EXPECT_TRUE(Console::get().exitReport.empty());

@@ -26,27 +26,36 @@ TEST_P(NamesTitle, MatchesAsTheCourseDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NamesTitle,
     ::testing::Values(
-        NameCase{"WholeTitle", "dbedit() examina registros", "FUNCIONS", "DBEDIT() Examina registros", true},
+        NameCase{"WholeTitle", "dbedit() examina registros", "FUNCIONS",
+                 "DBEDIT() Examina registros", true},
         NameCase{"FunctionName", "DBEDIT()", "FUNCIONS", "DBEDIT() Examina registros", true},
         NameCase{"FunctionWithoutParens", "dbedit", "FUNCIONS", "DBEDIT() Examina registros", true},
         NameCase{"OtherFunction", "DBEVAL()", "FUNCIONS", "DBEDIT() Examina registros", false},
-        NameCase{"NameInLessonIsNotEnough", "DBEDIT()", "HELPCLIP", "DBEDIT() en la práctica", false},
+        NameCase{"NameInLessonIsNotEnough", "DBEDIT()", "HELPCLIP", "DBEDIT() en la práctica",
+                 false},
         NameCase{"CommandWords", "set  relation", "COMANDOS", "SET RELATION", true},
         NameCase{"CommandPrefixIsNot", "SET", "COMANDOS", "SET RELATION", false},
         NameCase{"Directive", "#DEFINE", "COMANDOS", "#define", true},
         NameCase{"DirectiveIsNotAnotherOne", "#define", "COMANDOS", "#undef", false},
-        NameCase{"AccentsAside", "Introduccion a la clase Get", "GET", "Introducción a la clase Get", true},
+        NameCase{"AccentsAside", "Introduccion a la clase Get", "GET",
+                 "Introducción a la clase Get", true},
         NameCase{"Trimmed", "  Arrays ", "HELPCLIP", "Arrays", true},
         NameCase{"EmptyNamesNothing", "  ", "HELPCLIP", "", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(EntryName, CommandsDirectivesAndIntroductions) {
     const std::pair<const char*, const char*> cases[] = {
-        {"SET RELATION", "SET RELATION"}, {"@...SAY", "@...SAY"}, {"#define", "#define"},
-        {"#xtranslate", "#xtranslate"},   {"#Define", ""},         {"#define y #undef", ""},
-        {"#", "#"},                       {"Cómo leer esta referencia", ""},
+        {"SET RELATION", "SET RELATION"},
+        {"@...SAY", "@...SAY"},
+        {"#define", "#define"},
+        {"#xtranslate", "#xtranslate"},
+        {"#Define", ""},
+        {"#define y #undef", ""},
+        {"#", "#"},
+        {"Cómo leer esta referencia", ""},
     };
-    for (auto [title, name] : cases) EXPECT_EQ(entryName(CP850(title), RefKind::Command), name) << title;
+    for (auto [title, name] : cases)
+        EXPECT_EQ(entryName(CP850(title), RefKind::Command), name) << title;
 }
 
 TEST(CrossRef, SplitsOnlyAtASubjectsName) {
@@ -67,8 +76,8 @@ TEST(SourceNames, FunctionsByTenCharactersCommandsByFourLetters) {
     EXPECT_TRUE(commandWordsMatch("repl", "REPLACE"));
     EXPECT_TRUE(commandWordsMatch("INDE ON", "INDEX ON"));
     EXPECT_TRUE(commandWordsMatch("set relation", "SET RELATION"));
-    EXPECT_FALSE(commandWordsMatch("REP", "REPLACE"));         // under four letters
-    EXPECT_FALSE(commandWordsMatch("REPLACEX", "REPLACE"));    // longer than the word
+    EXPECT_FALSE(commandWordsMatch("REP", "REPLACE"));       // under four letters
+    EXPECT_FALSE(commandWordsMatch("REPLACEX", "REPLACE"));  // longer than the word
     EXPECT_FALSE(commandWordsMatch("SET RELA TO", "SET RELATION"));
 }
 

@@ -6,7 +6,6 @@
 namespace dorvan {
 namespace {
 
-
 struct ColourCase {
     const char* colours;
     int pair;
@@ -15,12 +14,11 @@ struct ColourCase {
 
 TEST(ColourSpec, ParsesEveryFormTheProgramUses) {
     const ColourCase cases[] = {
-        {"W+/B", 0, 0x1F},      {"N/W,W+/N", 0, 0x70}, {"N/W,W+/N", 1, 0x0F},
-        {"W+/B, W+/N", 1, 0x0F}, {"W+*/W", 0, 0xFF},    {"N/W*", 0, 0xF0},
-        {"GR+/R", 0, 0x4E},     {"N/W+", 0, 0x78},     {"BG+/N", 0, 0x0B},
-        {"W+/RB", 0, 0x5F},     {"R/W", 0, 0x74},      {"gr+/r", 0, 0x4E},
-        {"W", 0, 0x07},         {"/B", 0, 0x10},       {"", 0, 0x33},
-        {",W+/N", 0, 0x33},     {",W+/N", 1, 0x0F},    {"N/W", 3, 0x33},
+        {"W+/B", 0, 0x1F},  {"N/W,W+/N", 0, 0x70}, {"N/W,W+/N", 1, 0x0F}, {"W+/B, W+/N", 1, 0x0F},
+        {"W+*/W", 0, 0xFF}, {"N/W*", 0, 0xF0},     {"GR+/R", 0, 0x4E},    {"N/W+", 0, 0x78},
+        {"BG+/N", 0, 0x0B}, {"W+/RB", 0, 0x5F},    {"R/W", 0, 0x74},      {"gr+/r", 0, 0x4E},
+        {"W", 0, 0x07},     {"/B", 0, 0x10},       {"", 0, 0x33},         {",W+/N", 0, 0x33},
+        {",W+/N", 1, 0x0F}, {"N/W", 3, 0x33},
     };
     for (const auto& c : cases)
         EXPECT_EQ(COLORATTR(c.colours, c.pair, 0x33), c.attr) << c.colours << " pair " << c.pair;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
-#include <cctype>
-#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -105,7 +105,9 @@ std::string oneSpaced(const std::string& text) {
     return out;
 }
 
-bool wordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+bool wordChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c >= 0x80;
+}
 
 // Where `word` stands in `text` as a whole word, not as a message name.
 bool hasWord(const std::string& text, const std::string& word) {
@@ -193,11 +195,21 @@ struct Section {
 const std::map<std::string, std::vector<Section>>& promisedSections() {
     static const std::map<std::string, std::vector<Section>> s = {
         {"FUNCIONS",
-         {{"Sintaxis", true}, {"Argumentos", true}, {"Devuelve", true}, {"Descripción", true},
-          {"Notas", true}, {"Ejemplo", true}, {"Fichero de cabecera", false}}},
+         {{"Sintaxis", true},
+          {"Argumentos", true},
+          {"Devuelve", true},
+          {"Descripción", true},
+          {"Notas", true},
+          {"Ejemplo", true},
+          {"Fichero de cabecera", false}}},
         {"COMANDOS",
-         {{"Sintaxis", true}, {"Argumentos", true}, {"Descripción", true}, {"Notas", false},
-          {"Ejemplo", true}, {"Véase también", true}, {"Fichero de cabecera", false}}}};
+         {{"Sintaxis", true},
+          {"Argumentos", true},
+          {"Descripción", true},
+          {"Notas", false},
+          {"Ejemplo", true},
+          {"Véase también", true},
+          {"Fichero de cabecera", false}}}};
     return s;
 }
 
@@ -231,18 +243,19 @@ TEST(Reference, EveryTopicHasItsSectionsInOrder) {
             for (size_t k = 0; k < sections.size(); ++k) {
                 bool has = std::find(found.begin(), found.end(), k) != found.end();
                 if (sections[k].required) {
-                    EXPECT_TRUE(has) << table << " / " << t.title << ": no section "
-                                     << sections[k].name;
+                    EXPECT_TRUE(has)
+                        << table << " / " << t.title << ": no section " << sections[k].name;
                 }
                 if (has) {
-                    EXPECT_GT(bodyLines[k], 0u) << table << " / " << t.title << ": empty section "
-                                                << sections[k].name;
+                    EXPECT_GT(bodyLines[k], 0u)
+                        << table << " / " << t.title << ": empty section " << sections[k].name;
                 }
             }
             size_t example = 0;
             while (example < sections.size() && std::string(sections[example].name) != "Ejemplo")
                 ++example;
-            EXPECT_GT(codeLines[example], 0u) << table << " / " << t.title << ": an example without code";
+            EXPECT_GT(codeLines[example], 0u)
+                << table << " / " << t.title << ": an example without code";
         }
     }
 }
@@ -317,19 +330,23 @@ std::vector<std::string> exerciseProblems(const std::vector<SourceTopic>& all, b
                 out.push_back("\"" + s.title + "\" is empty");
         }
         for (int n : numbers)
-            if (!solved.count(n)) out.push_back("exercise " + std::to_string(n) + " has no solution topic");
+            if (!solved.count(n))
+                out.push_back("exercise " + std::to_string(n) + " has no solution topic");
         lastInBlock = true;
         i = j - 1;
     }
-    if (at.empty()) out.push_back("no exercises");
-    else if (!lastInBlock) out.push_back("the subject does not end with exercises and their solutions");
+    if (at.empty())
+        out.push_back("no exercises");
+    else if (!lastInBlock)
+        out.push_back("the subject does not end with exercises and their solutions");
     if (next - 1 < 3) out.push_back("fewer than three exercises");
     if (spaced && !at.empty()) {
         if (at.front() > 20) out.push_back("the first exercises come after topic 20");
         for (size_t k = 1; k < at.size(); ++k)
             if (at[k] - at[k - 1] > 15)
-                out.push_back("\"" + all[at[k] - 1].title + "\" comes more than 15 topics after \"" +
-                              all[at[k - 1] - 1].title + "\"");
+                out.push_back("\"" + all[at[k] - 1].title +
+                              "\" comes more than 15 topics after \"" + all[at[k - 1] - 1].title +
+                              "\"");
     }
     return out;
 }
@@ -354,9 +371,11 @@ TEST(Lessons, TheExerciseCheckFindsWhatIsWrong) {
         return SourceTopic{"Solución " + std::to_string(n) + ": algo", {back}, {"codigo"}};
     };
     const std::string a = "Ejercicios: uno", b = "Ejercicios: dos";
-    std::vector<SourceTopic> good{lesson("L1"), exercises(a, {1, 2}, {"Solución 1: algo", "Solución 2: algo"}),
-                                  solution(1, a), solution(2, a), lesson("L2"),
-                                  exercises(b, {3}, {"Solución 3: algo"}), solution(3, b)};
+    std::vector<SourceTopic> good{
+        lesson("L1"),   exercises(a, {1, 2}, {"Solución 1: algo", "Solución 2: algo"}),
+        solution(1, a), solution(2, a),
+        lesson("L2"),   exercises(b, {3}, {"Solución 3: algo"}),
+        solution(3, b)};
     EXPECT_TRUE(exerciseProblems(good, true).empty());
 
     auto broken = [&](auto change) {
@@ -364,19 +383,22 @@ TEST(Lessons, TheExerciseCheckFindsWhatIsWrong) {
         change(t);
         return !exerciseProblems(t, true).empty();
     };
-    EXPECT_TRUE(broken([](auto& t) { t.pop_back(); }));                          // no solution 3
-    EXPECT_TRUE(broken([](auto& t) { t.push_back(SourceTopic{"L3", {}, {"x"}}); }));  // not at the end
-    EXPECT_TRUE(broken([&](auto& t) { t[2].see = {b}; }));                          // links elsewhere
-    EXPECT_TRUE(broken([](auto& t) { t[1].see.pop_back(); }));                      // unlinked
-    EXPECT_TRUE(broken([&](auto& t) { t[5] = exercises(b, {4}, {"Solución 3: algo"}); }));  // numbering
-    EXPECT_TRUE(broken([&](auto& t) { std::swap(t[3], t[4]); }));                   // solution astray
+    EXPECT_TRUE(broken([](auto& t) { t.pop_back(); }));  // no solution 3
+    EXPECT_TRUE(broken([](auto& t) {
+        t.push_back(SourceTopic{"L3", {}, {"x"}});
+    }));                                                        // not at the end
+    EXPECT_TRUE(broken([&](auto& t) { t[2].see = {b}; }));      // links elsewhere
+    EXPECT_TRUE(broken([](auto& t) { t[1].see.pop_back(); }));  // unlinked
+    EXPECT_TRUE(
+        broken([&](auto& t) { t[5] = exercises(b, {4}, {"Solución 3: algo"}); }));  // numbering
+    EXPECT_TRUE(broken([&](auto& t) { std::swap(t[3], t[4]); }));  // solution astray
     std::vector<SourceTopic> late(20, lesson("L"));
     for (size_t i = 0; i < late.size(); ++i) late[i].title = "L" + std::to_string(i);
     late.insert(late.begin() + 5, good.begin() + 1, good.begin() + 4);
     late.insert(late.end(), good.begin() + 5, good.end());
     EXPECT_TRUE(exerciseProblems(late, false).empty());
     EXPECT_FALSE(exerciseProblems(late, true).empty());  // 18 topics apart
-    late.erase(late.begin() + 8, late.begin() + 11);  // 15 apart
+    late.erase(late.begin() + 8, late.begin() + 11);     // 15 apart
     EXPECT_TRUE(exerciseProblems(late, true).empty());
     std::vector<SourceTopic> first(20, lesson("L"));
     for (size_t i = 0; i < first.size(); ++i) first[i].title = "M" + std::to_string(i);
@@ -387,8 +409,8 @@ TEST(Lessons, TheExerciseCheckFindsWhatIsWrong) {
 TEST(Terminology, NoRejectedVariantInTheCourse) {
     auto terms = glossary();
     ASSERT_GE(terms.size(), 10u) << "glossary table missing from data/README.md";
-    for (const char* table : {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL",
-                              "FIVEWIN", "COMANDOS", "FUNCIONS", "DORVAN"}) {
+    for (const char* table : {"HELPCLIP", "OOPS", "GET", "ERROR", "TBROWSE", "REDLOCAL", "FIVEWIN",
+                              "COMANDOS", "FUNCIONS", "DORVAN"}) {
         for (const auto& t : topics(table)) {
             std::vector<std::string> texts{prose(t.title)};
             for (const auto& s : t.see) texts.push_back(prose(s));

@@ -1,6 +1,6 @@
+#include "../support/headless_fixture.hpp"
 #include "controls/scrollbar.hpp"
 #include "controls/timebar.hpp"
-#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {

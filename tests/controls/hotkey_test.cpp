@@ -46,12 +46,12 @@ TEST(HotKey, MatchingRule) {
     };
     const Case cases[] = {
         {&mixed, K_ALT_S, 2},  // first of the two "S"
-        {&mixed, 'S', 2},  // typed upper case
-        {&mixed, 's', 2},  // typed lower case is raised: never the "s" item
+        {&mixed, 'S', 2},      // typed upper case
+        {&mixed, 's', 2},      // typed lower case is raised: never the "s" item
         {&mixed, 'i', 1},       {&mixed, '<', 3},
         {&mixed, '?', 5},       {&mixed, 240, 6},  // character 240 itself
         {&mixed, 240 + 256, 6},                    // any code whose low eight bits are 240
-        {&mixed, K_ALT_N, 9},  // with an "N" item: the letter wins
+        {&mixed, K_ALT_N, 9},                      // with an "N" item: the letter wins
         {&mixed, 'z', 0},       {&mixed, 13, 0},
         {&digits, K_ALT_N, 1},  // no "N": low eight bits give "1"
         {&digits, K_ALT_M, 2},  // gives "2"

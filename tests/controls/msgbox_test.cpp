@@ -1,8 +1,7 @@
 #include "controls/msgbox.hpp"
 
-#include "controls/buttonbar.hpp"
-
 #include "../support/headless_fixture.hpp"
+#include "controls/buttonbar.hpp"
 
 namespace dorvan {
 namespace {

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/case_name.hpp"
 #include "data_source/help_source.hpp"
 #include "data_source/table_image.hpp"
 #include "runtime/codepage/reference_name.hpp"
 #include "runtime/tables/collation.hpp"
 #include "runtime/tables/tables.hpp"
-#include "../support/case_name.hpp"
 
 namespace fs = std::filesystem;
 

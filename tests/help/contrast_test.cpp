@@ -62,7 +62,7 @@ TEST_F(ReadingPalette, EveryTextOfTheCourseReadsInEveryColourMode) {
     makeTable({{"Uno", lines, "Dos"}, {"Dos", {"dos"}, ""}});
     hd->check(collect("index"));
     hd->key(K_ENTER).check(collect("viewer"));
-    hd->key(K_RIGHT).check(collect("viewer's bar"));                    // and its message line
+    hd->key(K_RIGHT).check(collect("viewer's bar"));  // and its message line
     hd->key('A').check(collect("related topics")).key(K_ESC);
     hd->key(K_ENTER).key(K_F1).check(collect("key list")).key('x');
     hd->key(K_RIGHT).key('B').check(collect("search window"));
@@ -93,12 +93,14 @@ TEST_F(ReadingPalette, EveryTextOfTheCourseReadsInEveryColourMode) {
                     }
                     const double c = shown(a, blink, true, cube);
                     lowestAfter = std::min(lowestAfter, c);
-                    EXPECT_GE(c, kReadableContrast)
-                        << screen << ": " << std::hex << int(a) << " blink " << blink << " cube " << cube;
+                    EXPECT_GE(c, kReadableContrast) << screen << ": " << std::hex << int(a)
+                                                    << " blink " << blink << " cube " << cube;
                 }
         overallBefore = std::min(overallBefore, lowestBefore);
-        std::printf("lowest contrast, %s: %.2f:1 as drawn (attribute %02X), %.2f:1 with the reading palette\n",
-                    screen.c_str(), lowestBefore, lowestAttr, lowestAfter);
+        std::printf(
+            "lowest contrast, %s: %.2f:1 as drawn (attribute %02X), %.2f:1 with the reading "
+            "palette\n",
+            screen.c_str(), lowestBefore, lowestAttr, lowestAfter);
     }
     EXPECT_LT(overallBefore, 2.4);  // white and yellow on the grey, as the screens are
 }

@@ -2,24 +2,22 @@
 // two instances saving the same topic number at once.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-
-#include <sys/socket.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-
-#include <cctype>
-#include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "../support/files.hpp"
 #include "../support/headless_fixture.hpp"
@@ -33,7 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& p) { return testing::readBytes(p.string()); }
+std::string contents(const fs::path& p) {
+    return testing::readBytes(p.string());
+}
 
 class ExportFile : public HeadlessTest {
 protected:
@@ -160,10 +160,7 @@ TEST_F(ExportFile, ANameThatIsNoFileIsRefusedAndLeftAlone) {
          },
          "ES UN SOCKET"},
         {"device",
-         [] {
-             return geteuid() == 0 &&
-                    mknod("HG000000.TXT", S_IFCHR | 0666, makedev(1, 3)) == 0;
-         },
+         [] { return geteuid() == 0 && mknod("HG000000.TXT", S_IFCHR | 0666, makedev(1, 3)) == 0; },
          "ES UN DISPOSITIVO"},
     };
     for (const auto& c : cases) {
@@ -177,7 +174,8 @@ TEST_F(ExportFile, ANameThatIsNoFileIsRefusedAndLeftAlone) {
         display.after(30).check([&](const Frame& f) {
             std::string all;
             for (int r = 0; r < 25; ++r) all += rowText(*f.screen, r, 0, 80);
-            for (auto& ch : all) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (auto& ch : all)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             refused = all.find("NO SE HA PODIDO GRABAR HG000000.TXT") != std::string::npos &&
                       all.find(c.reason) != std::string::npos;
         });

@@ -186,14 +186,14 @@ TEST_F(FindNext, F3AndShiftF3SearchTheLastTextOnAndBackWithoutTheWindow) {
     };
     hd->key(K_ENTER);
     search("clave");
-    hd->check(note);                        // 3
-    hd->key(K_F3).check(note);              // 12
-    hd->key(K_F3).check(note);              // 25
-    hd->key(K_F3).check(note);              // on in the next topics: Tres, 4
-    hd->key(K_F3).key(K_ENTER).check(note); // nothing more: the alert, the view as it was
-    hd->key(K_F3).check(note);              // the failed search blanked the text: the window
+    hd->check(note);                         // 3
+    hd->key(K_F3).check(note);               // 12
+    hd->key(K_F3).check(note);               // 25
+    hd->key(K_F3).check(note);               // on in the next topics: Tres, 4
+    hd->key(K_F3).key(K_ENTER).check(note);  // nothing more: the alert, the view as it was
+    hd->key(K_F3).check(note);               // the failed search blanked the text: the window
     hd->key(K_ESC);
-    search("clave");  // from the top of Tres
+    search("clave");               // from the top of Tres
     hd->key(K_SH_F3).check(note);  // back through the earlier topics: Uno, 25
     hd->key(K_SH_F3).check(note);  // 12
     hd->key(K_PGDN).check(note);   // the bar gone: lines 17 to 27 on view

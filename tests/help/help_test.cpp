@@ -1,3 +1,5 @@
+#include "help/help.hpp"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -6,9 +8,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "help_fixture.hpp"
 #include "controls/buttonbar.hpp"
-#include "help/help.hpp"
+#include "help_fixture.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/tables/tables.hpp"
 
@@ -48,16 +49,17 @@ TEST_F(Help, ViewerPagesAThirtyLineTopic) {
     auto note = [&](const Frame& f) {
         views.push_back({lineOn(*f.screen, 7), lineOn(*f.screen, 17)});
     };
-    hd->key(K_ENTER).check(note);                  // topic 1 opens on lines 1-11
+    hd->key(K_ENTER).check(note);  // topic 1 opens on lines 1-11
     for (int i = 0; i < 19; ++i) hd->key(K_DOWN);
-    hd->check(note);                               // 20-30
-    hd->key(K_DOWN).key(K_PGUP).check(note);       // tone, then 10-20
-    hd->key(K_CTRL_PGDN).check(note);              // 20-30
-    hd->key(K_CTRL_PGUP).check(note);              // 1-11
+    hd->check(note);                          // 20-30
+    hd->key(K_DOWN).key(K_PGUP).check(note);  // tone, then 10-20
+    hd->key(K_CTRL_PGDN).check(note);         // 20-30
+    hd->key(K_CTRL_PGUP).check(note);         // 1-11
     hd->key(K_ESC);
     size_t tones = hd->tones().size();
     HLPMANAGER("CURSO");
-    EXPECT_EQ(views, (std::vector<std::pair<int, int>>{{1, 11}, {20, 30}, {10, 20}, {20, 30}, {1, 11}}));
+    EXPECT_EQ(views,
+              (std::vector<std::pair<int, int>>{{1, 11}, {20, 30}, {10, 20}, {20, 30}, {1, 11}}));
     EXPECT_EQ(hd->tones().size(), tones + 1);  // leaving the viewer with Esc sounds nothing
 }
 
@@ -100,7 +102,7 @@ TEST_F(Help, ShortTopicAndTheButtonsAtTheEnds) {
     hd->keys({K_UP, K_DOWN});     // tones: one line only
     hd->key(K_RIGHT).key('>');    // "> >" on the last topic: tone
     hd->key(K_RIGHT).key('<').check([&](const Frame& f) { shown = *f.screen; });
-    hd->key(K_RIGHT).key('I');    // back to the index, on its first title
+    hd->key(K_RIGHT).key('I');  // back to the index, on its first title
     hd->check([&](const Frame& f) {
         EXPECT_EQ(f.screen->at(7, 7).attr, 0x0F);
         EXPECT_EQ(RTRIM(rowText(*f.screen, 7, 7, 20)), "Uno");
@@ -125,13 +127,14 @@ TEST_F(Help, SearchFindsTheLineAndRelatedTopicsOpen) {
     forty[19] = "linea 20 con Clave";
     makeTable({{"Uno", {"nada"}, "Tres, Dos"}, {"Dos", numbered(5), ""}, {"Tres", forty, ""}});
     int highlightedRow = -1;
-    hd->key(K_ENTER);                      // topic 1
+    hd->key(K_ENTER);                                      // topic 1
     hd->key(K_RIGHT).key('B').text("CLAVE").key(K_ENTER);  // capitals match exactly: not found
-    hd->key(K_ENTER);                      // the alert
+    hd->key(K_ENTER);                                      // the alert
     hd->key(K_RIGHT).key('B').text("Clave").key(K_ENTER);
     hd->check([&](const Frame& f) {
         for (int r = 7; r <= 17; ++r)
-            if (f.screen->at(r, 7).attr == 0x0F && f.screen->at(r, 50).attr == 0x0F) highlightedRow = r;
+            if (f.screen->at(r, 7).attr == 0x0F && f.screen->at(r, 50).attr == 0x0F)
+                highlightedRow = r;
         EXPECT_EQ(lineOn(*f.screen, 7), 15);
         EXPECT_EQ(f.screen->at(7, 7).attr, 0x7F);  // the blank before a line is in its plain colour
     });
@@ -220,10 +223,8 @@ TEST_F(Help, SavedTopicFollowsTheLocaleUnlessDosIsAsked) {
         const char* exportEnv;
         std::string want;
     } cases[] = {
-        {"C.UTF-8", nullptr, "año\n¿sí?\n"},
-        {"C.UTF-8", "dos", CP850("año\r\n¿sí?\r\n")},
-        {"C.UTF-8", "DOS", CP850("año\r\n¿sí?\r\n")},
-        {"C", nullptr, CP850("año\r\n¿sí?\r\n")},
+        {"C.UTF-8", nullptr, "año\n¿sí?\n"},          {"C.UTF-8", "dos", CP850("año\r\n¿sí?\r\n")},
+        {"C.UTF-8", "DOS", CP850("año\r\n¿sí?\r\n")}, {"C", nullptr, CP850("año\r\n¿sí?\r\n")},
         {"C", "utf8", CP850("año\r\n¿sí?\r\n")},  // only a UTF-8 locale gives UTF-8
     };
     for (const auto& c : cases) {

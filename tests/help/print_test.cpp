@@ -25,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& p) { return testing::readBytes(p.string()); }
+std::string contents(const fs::path& p) {
+    return testing::readBytes(p.string());
+}
 
 // True once the process is gone (or only a zombie waiting for init).
 bool gone(pid_t pid) {
@@ -123,8 +125,7 @@ TEST_F(Print, TheSpoolerGetsUtf8TextUnlessRawAndADeviceGetsCodePage850) {
         std::string args;
         std::string bytes;
     } cases[] = {
-        {"", "-s -o document-format=text/plain;charset=utf-8",
-         "\r\n     Año¿ñ┌─┐║►\f\r"},
+        {"", "-s -o document-format=text/plain;charset=utf-8", "\r\n     Año¿ñ┌─┐║►\f\r"},
         {"RAW", "-s -o raw", cp850},
         {nullptr, "", cp850},
     };
@@ -133,8 +134,10 @@ TEST_F(Print, TheSpoolerGetsUtf8TextUnlessRawAndADeviceGetsCodePage850) {
     for (const auto& c : cases) {
         fs::remove(dir / "job");
         fs::remove(dir / "args");
-        if (c.mode) setenv("DORVAN_PRINT", c.mode, 1);
-        else setenv("DORVAN_PRINTER", (dir / "job").c_str(), 1);
+        if (c.mode)
+            setenv("DORVAN_PRINT", c.mode, 1);
+        else
+            setenv("DORVAN_PRINTER", (dir / "job").c_str(), 1);
         HLPPRINT({line});
         EXPECT_EQ(contents(dir / "job"), c.bytes) << (c.mode ? c.mode : "file");
         std::string args = contents(dir / "args");

@@ -9,8 +9,8 @@
 #include "../support/headless_fixture.hpp"
 #include "data_source/help_source.hpp"
 #include "help/help.hpp"
-#include "runtime/tables/tables.hpp"
 #include "runtime/console/console.hpp"
+#include "runtime/tables/tables.hpp"
 
 namespace fs = std::filesystem;
 

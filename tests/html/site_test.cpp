@@ -16,8 +16,8 @@
 #include "html/redirects.hpp"
 #include "html/references.hpp"
 #include "html/search_index.hpp"
-#include "html/text_links.hpp"
 #include "html/subjects.hpp"
+#include "html/text_links.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "shell/mainmenu.hpp"
 
@@ -109,8 +109,9 @@ TEST(Addresses, EntriesByTheirNames) {
 
 TEST(Addresses, CollisionsTakeSuffixesInRecordOrder) {
     std::vector<std::string> titles{"USE", "use", "Index", "?", "\xA8?", "use-2", "USE "};
-    EXPECT_EQ(topicAddresses("HELPCLIP", titles), (std::vector<std::string>{"use", "use-2", "index-2", "tema",
-                                                                "tema-2", "use-2-2", "use-3"}));
+    EXPECT_EQ(topicAddresses("HELPCLIP", titles),
+              (std::vector<std::string>{"use", "use-2", "index-2", "tema", "tema-2", "use-2-2",
+                                        "use-3"}));
 }
 
 // The label of a menu item without its hot key marker, number and blanks.
@@ -271,8 +272,10 @@ TEST(Site, WrittenWholeTheSameBytesEachTime) {
         if (e.is_regular_file()) first[fs::relative(e.path(), site).string()] = bytesOf(e.path());
     EXPECT_TRUE(first.count(kSiteMarker));
     Diagnostics d;
-    EXPECT_EQ(first.size(),
-              buildSite(load(kFixture), readOldAddresses(kFixture + "/html-addresses.tsv", d)).size() + 1);
+    EXPECT_EQ(
+        first.size(),
+        buildSite(load(kFixture), readOldAddresses(kFixture + "/html-addresses.tsv", d)).size() +
+            1);
     // A page left by an older build goes; everything else comes back the same.
     put(fs::path(site) / "HELPCLIP/viejo.html", "old");
     ASSERT_EQ(runTool("html " + kFixture + " " + site, err), 0) << err;
@@ -333,14 +336,16 @@ TEST(Links, MentionsAndNearMisses) {
         {" #INCLUDE y #Include", true, {{"#INCLUDE", "#include"}}},
         {"#include en prosa", false, {}},
     };
-    for (const auto& [text, coloured, expected] : cases) EXPECT_EQ(mentioned(refs, text, coloured), expected) << text;
+    for (const auto& [text, coloured, expected] : cases)
+        EXPECT_EQ(mentioned(refs, text, coloured), expected) << text;
 }
 
 TEST(Links, OncePerParagraphNeverOnTheEntrysOwnPage) {
     SiteFiles site = buildSite(load(kFixture));
     auto count = [](const std::string& page, const std::string& what) {
         size_t n = 0;
-        for (size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++n;
+        for (size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1))
+            ++n;
         return n;
     };
     const std::string& lesson = site["HELPCLIP/enlaces.html"];
@@ -363,10 +368,11 @@ TEST(Links, OncePerParagraphNeverOnTheEntrysOwnPage) {
 TEST(Links, RelatedTopicsAcrossSubjects) {
     SiteFiles site = buildSite(load(kFixture));
     const std::string& lesson = site["HELPCLIP/enlaces.html"];
-    for (const char* li : {"<li><a href=\"../FUNCIONS/dbedit.html\">Funciones: DBEDIT() Examina registros en una "
-                           "ventana</a></li>",
-                           "<li><a href=\"../COMANDOS/use.html\">Comandos: USE</a></li>",
-                           "<li><a href=\"introduccion.html\">Introducción</a></li>"})
+    for (const char* li :
+         {"<li><a href=\"../FUNCIONS/dbedit.html\">Funciones: DBEDIT() Examina registros en una "
+          "ventana</a></li>",
+          "<li><a href=\"../COMANDOS/use.html\">Comandos: USE</a></li>",
+          "<li><a href=\"introduccion.html\">Introducción</a></li>"})
         EXPECT_NE(lesson.find(li), std::string::npos) << li;
     EXPECT_TRUE(checkLinks(site).empty());
 }
@@ -381,10 +387,12 @@ TEST(Redirects, OldAddressesSendTheReaderOn) {
     SiteFiles site = buildSite(sources, old);
     EXPECT_TRUE(checkLinks(site).empty());
     const std::string& moved = site["FUNCIONS/dbedit-examina-registros-en-una-ventana.html"];
-    EXPECT_NE(moved.find("<meta http-equiv=\"refresh\" content=\"0; url=../FUNCIONS/dbedit.html\">"),
-              std::string::npos);
+    EXPECT_NE(
+        moved.find("<meta http-equiv=\"refresh\" content=\"0; url=../FUNCIONS/dbedit.html\">"),
+        std::string::npos);
     EXPECT_NE(moved.find("<a id=\"destino\" href=\"../FUNCIONS/dbedit.html\">"), std::string::npos);
-    EXPECT_NE(site["COMANDOS/tema.html"].find("url=../COMANDOS/interrogacion.html"), std::string::npos);
+    EXPECT_NE(site["COMANDOS/tema.html"].find("url=../COMANDOS/interrogacion.html"),
+              std::string::npos);
     // An address that is still a topic's own keeps its page.
     EXPECT_EQ(site["HELPCLIP/introduccion.html"], buildSite(sources)["HELPCLIP/introduccion.html"]);
 }
@@ -396,11 +404,13 @@ TEST(Redirects, RowsThatNameNothingAreRefused) {
         "../x.html\tCOMANDOS\tUSE\nCOMANDOS/a b.html\tCOMANDOS\tUSE\nsolo dos\tcampos\n");
     Diagnostics d;
     auto old = readOldAddresses(dir.path + "/a.tsv", d);
-    EXPECT_EQ(d.errors, (std::vector<std::string>{dir.path + "/a.tsv:6: three fields separated by tabs: "
-                                                              "address, table, title"}));
+    EXPECT_EQ(d.errors,
+              (std::vector<std::string>{dir.path + "/a.tsv:6: three fields separated by tabs: "
+                                                   "address, table, title"}));
     EXPECT_EQ(checkOldAddresses(load(kFixture), old),
               (std::vector<std::string>{
-                  "html-addresses.tsv:3: no topic of COMANDOS is titled \"RENOMBRADO\": if it was renamed, "
+                  "html-addresses.tsv:3: no topic of COMANDOS is titled \"RENOMBRADO\": if it was "
+                  "renamed, "
                   "write its new title here",
                   "html-addresses.tsv:4: \"../x.html\" is no address of a topic's page",
                   "html-addresses.tsv:5: \"COMANDOS/a b.html\" is no address of a topic's page"}));
@@ -414,14 +424,17 @@ TEST(Docset, EntriesByKind) {
     put(fs::path(dir.path) / "help/ERROR.txt",
         "@topic Errores con arrays\nx\n@topic Mensajes del compilador\nx\n@topic Ejercicios de la "
         "lecci\xC3\xB3n\nx\n");
-    put(fs::path(dir.path) / "help/HELPCLIP.txt", "@topic Ejercicios de la lecci\xC3\xB3n\nx\n@topic Uno\nx\n");
+    put(fs::path(dir.path) / "help/HELPCLIP.txt",
+        "@topic Ejercicios de la lecci\xC3\xB3n\nx\n@topic Uno\nx\n");
     auto sources = load(dir.path);
     std::vector<DocsetEntry> expected{
-        {"Ejercicios de la lección (Programación Estructurada)", "Guide", "HELPCLIP/ejercicios-de-la-leccion.html"},
+        {"Ejercicios de la lección (Programación Estructurada)", "Guide",
+         "HELPCLIP/ejercicios-de-la-leccion.html"},
         {"Uno", "Guide", "HELPCLIP/uno.html"},
         {"Errores con arrays", "Error", "ERROR/errores-con-arrays.html"},
         {"Mensajes del compilador", "Error", "ERROR/mensajes-del-compilador.html"},
-        {"Ejercicios de la lección (La clase Error)", "Guide", "ERROR/ejercicios-de-la-leccion.html"},
+        {"Ejercicios de la lección (La clase Error)", "Guide",
+         "ERROR/ejercicios-de-la-leccion.html"},
         {"SET RELATION", "Command", "COMANDOS/set-relation.html"},
         {"@...SAY", "Command", "COMANDOS/arroba-say.html"},
         {"Cómo leer esta referencia", "Guide", "FUNCIONS/como-leer-esta-referencia.html"},
@@ -430,9 +443,12 @@ TEST(Docset, EntriesByKind) {
     EXPECT_EQ(docsetEntries(siteSubjects(sources)), expected);
     SiteFiles docset = buildDocset(sources);
     // Every entry's page is in the docset; the index is an SQLite file.
-    for (const auto& e : expected) EXPECT_TRUE(docset.count("Contents/Resources/Documents/" + e.path)) << e.path;
-    EXPECT_EQ(docset["Contents/Resources/docSet.dsidx"].substr(0, 16), std::string("SQLite format 3\0", 16));
-    EXPECT_NE(docset["Contents/Info.plist"].find("<key>isDashDocset</key><true/>"), std::string::npos);
+    for (const auto& e : expected)
+        EXPECT_TRUE(docset.count("Contents/Resources/Documents/" + e.path)) << e.path;
+    EXPECT_EQ(docset["Contents/Resources/docSet.dsidx"].substr(0, 16),
+              std::string("SQLite format 3\0", 16));
+    EXPECT_NE(docset["Contents/Info.plist"].find("<key>isDashDocset</key><true/>"),
+              std::string::npos);
 }
 
 }  // namespace

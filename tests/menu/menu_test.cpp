@@ -1,8 +1,9 @@
+#include "menu/menu.hpp"
+
 #include <gtest/gtest.h>
 
 #include "../support/headless_fixture.hpp"
 #include "controls/buttonbar.hpp"
-#include "menu/menu.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "shell/mainmenu.hpp"
 #include "shell/shell.hpp"
@@ -42,7 +43,7 @@ TEST_F(Menus, LessonsPulldownWindowAndItems) {
         EXPECT_EQ(rowText(s, 3, 11, 38), CP850(" 1 - Programación Estructurada        "));
         EXPECT_EQ(s.at(3, 11).attr, kHigh);  // opens on its first item
         EXPECT_EQ(s.at(4, 11).attr, kRest);
-        EXPECT_EQ(s.at(4, 12).attr, 0x70);   // the hot character, black on grey
+        EXPECT_EQ(s.at(4, 12).attr, 0x70);  // the hot character, black on grey
         EXPECT_EQ(RTRIM(rowText(s, 24, 0, 80)),
                   "                     " + CP850("Lecciones de Programación Estructurada"));
         EXPECT_EQ(s.at(24, 0).attr, 0x0F);
@@ -53,13 +54,15 @@ TEST_F(Menus, LessonsPulldownWindowAndItems) {
 
 TEST_F(Menus, BarWrapsAndLeftRightWalkThePulldowns) {
     std::vector<int> seen;
-    auto note = [&](const Frame& f) { seen.push_back(barSelection(*f.screen) * 10 + openPulldown(*f.screen)); };
-    hd->key(K_LEFT).check(note);     // bar: 1 -> 6, nothing opens
-    hd->key(K_RIGHT).check(note);    // 6 -> 1
-    hd->key(K_ENTER).check(note);    // opens pull-down 1
-    hd->key(K_LEFT).check(note);     // closes it and opens pull-down 6
-    hd->key(K_RIGHT).check(note);    // from the last to the first
-    hd->key(K_ESC).check(note);      // closed, item 1 still highlighted
+    auto note = [&](const Frame& f) {
+        seen.push_back(barSelection(*f.screen) * 10 + openPulldown(*f.screen));
+    };
+    hd->key(K_LEFT).check(note);   // bar: 1 -> 6, nothing opens
+    hd->key(K_RIGHT).check(note);  // 6 -> 1
+    hd->key(K_ENTER).check(note);  // opens pull-down 1
+    hd->key(K_LEFT).check(note);   // closes it and opens pull-down 6
+    hd->key(K_RIGHT).check(note);  // from the last to the first
+    hd->key(K_ESC).check(note);    // closed, item 1 still highlighted
     hd->key(K_ESC);
     MAIN(std::nullopt);
     EXPECT_EQ(seen, (std::vector<int>{60, 10, 11, 66, 11, 10}));
@@ -87,8 +90,15 @@ TEST_F(Menus, EscInPulldownThenEscOnBarReturnsZero) {
 
 TEST_F(Menus, ClicksOnTheBarOnItemsAndElsewhere) {
     int runs = 0;
-    std::vector<MenuItem> pull{{3, 11, " ^1 - uno ", "m1", [&] { ++runs; return 0; }},
-                               {4, 11, " ^2 - dos ", "m2", [&] { runs += 10; return 0; }}};
+    std::vector<MenuItem> pull{{3, 11, " ^1 - uno ", "m1",
+                                [&] {
+                                    ++runs;
+                                    return 0;
+                                }},
+                               {4, 11, " ^2 - dos ", "m2", [&] {
+                                    runs += 10;
+                                    return 0;
+                                }}};
     std::vector<MenuItem> bar{{1, 1, " ^A ", "a", [&] { return MNUPOPUP(pull); }},
                               {1, 11, " ^B ", "b", [] { return 0; }}};
     // Bar level: a click on another row is ignored; on item A's area
@@ -124,7 +134,7 @@ struct TwoMenus {
 TEST_F(Menus, HotKeysOfTheBarDoNotReachIntoAPulldown) {
     TwoMenus m;
     hd->key(K_ALT_A).key(K_ALT_C);  // the first opens; the second matches nothing inside
-    hd->key('2');           // digits choose directly
+    hd->key('2');                   // digits choose directly
     hd->key(K_ESC);
     size_t before = hd->tones().size();
     EXPECT_EQ(MNUMAIN(m.bar), 0);
@@ -162,8 +172,7 @@ TEST_F(Menus, ExitQuestionNoKeepsTheMenuAndYesEndsWithCodeZero) {
     Screen before, after;
     hd->check([&](const Frame& f) { before = *f.screen; });
     hd->keys({K_ENTER, K_ENTER}).check([this](const Frame& f) {
-        EXPECT_EQ(rowText(*f.screen, 10, 25, 32),
-                  PADC(CP850("¿ Quiere Salir del Programa ?"), 32));
+        EXPECT_EQ(rowText(*f.screen, 10, 25, 32), PADC(CP850("¿ Quiere Salir del Programa ?"), 32));
     });
     hd->key('N').check([&](const Frame& f) { after = *f.screen; });
     hd->keys({K_ENTER, K_ENTER, 'S'});

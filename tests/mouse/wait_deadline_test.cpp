@@ -99,10 +99,11 @@ TEST_F(WaitDeadline, TheEarliestRequestAndTheTimeLimitWin) {
 
 TEST_F(WaitDeadline, InputBeforeTheDeadlineEndsTheWaitAtOnce) {
     hd->after(0.25).key('k');
-    EXPECT_EQ(MSKEYWAIT(0, [&] {
-                  runs.push_back(hd->now());
-                  CRONO(0, 70);
-              }),
+    EXPECT_EQ(MSKEYWAIT(0,
+                        [&] {
+                            runs.push_back(hd->now());
+                            CRONO(0, 70);
+                        }),
               'k');
     EXPECT_NEAR(hd->now(), 0.25, 1e-9);
     EXPECT_EQ(runs.size(), 1u);

@@ -1,6 +1,6 @@
+#include "../support/headless_fixture.hpp"
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
-#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {

@@ -1,8 +1,8 @@
 #include <vector>
 
+#include "../support/headless_fixture.hpp"
 #include "reference/reference.hpp"
 #include "runtime/codepage/codepage.hpp"
-#include "../support/headless_fixture.hpp"
 
 namespace dorvan {
 namespace {

@@ -1,8 +1,9 @@
+#include "screen/window.hpp"
+
 #include <gtest/gtest.h>
 
 #include "../support/headless_fixture.hpp"
 #include "screen/look.hpp"
-#include "screen/window.hpp"
 
 namespace dorvan {
 namespace {

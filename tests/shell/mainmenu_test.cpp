@@ -119,7 +119,8 @@ TEST_F(MainMenuScreens, DecliningTheExitQuestionKeepsTheMenu) {
         MAIN(std::nullopt);  // returns: the program did not end
         for (int r = 1; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
-                ASSERT_EQ(before.at(r, c), after.at(r, c)) << keyName(nKey) << " at " << r << "," << c;
+                ASSERT_EQ(before.at(r, c), after.at(r, c))
+                    << keyName(nKey) << " at " << r << "," << c;
     }
 }
 

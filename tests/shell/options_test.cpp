@@ -1,8 +1,9 @@
 // The command line: DOS switch and long options.
+#include "shell/options.hpp"
+
 #include <gtest/gtest.h>
 
 #include "runtime/codepage/codepage.hpp"
-#include "shell/options.hpp"
 
 namespace dorvan {
 namespace {
@@ -28,7 +29,12 @@ TEST(CommandLine, RequestsSwitchesAndValues) {
         {{"--version"}, Request::Version, std::nullopt, false, "", std::nullopt},
         {{"--ventana", "/3DMONO"}, Request::Run, "/3DMONO", true, "", std::nullopt},
         {{"--tema", "Arrays"}, Request::Topic, std::nullopt, false, "Arrays", std::nullopt},
-        {{"--tema=Arrays", "--tabla", "OOPS"}, Request::Topic, std::nullopt, false, "Arrays", "OOPS"},
+        {{"--tema=Arrays", "--tabla", "OOPS"},
+         Request::Topic,
+         std::nullopt,
+         false,
+         "Arrays",
+         "OOPS"},
         {{"--buscar", "SET KEY"}, Request::Search, std::nullopt, false, "SET KEY", std::nullopt},
         {{"--tabla=GET", "--temas"}, Request::Titles, std::nullopt, false, "", "GET"},
         {{"--", "--help"}, Request::Run, "--help", false, "", std::nullopt},
@@ -52,14 +58,10 @@ TEST(CommandLine, MistakesAreOneLineNamingTheOption) {
         std::vector<std::string> args;
         std::string named;
     } cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"/2D", "--x=1"}, "--x"},
-        {{"--tema"}, "--tema"},
-        {{"--buscar"}, "--buscar"},
-        {{"--version=2"}, "--version"},
-        {{"--tabla", "OOPS"}, "--tabla"},
-        {{"--HELP"}, "--HELP"},
-        {{"--tema", "USE", "--buscar", "SEEK"}, "--buscar"},
+        {{"--bogus"}, "--bogus"},       {{"/2D", "--x=1"}, "--x"},
+        {{"--tema"}, "--tema"},         {{"--buscar"}, "--buscar"},
+        {{"--version=2"}, "--version"}, {{"--tabla", "OOPS"}, "--tabla"},
+        {{"--HELP"}, "--HELP"},         {{"--tema", "USE", "--buscar", "SEEK"}, "--buscar"},
     };
     for (const Case& c : cases) {
         CommandLine got = parseCommandLine(c.args);

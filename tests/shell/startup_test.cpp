@@ -14,9 +14,9 @@ TEST(Switches, WholeWordInAnyCase) {
     struct Case {
         std::optional<std::string> sw;
         int look;
-    } cases[] = {{std::nullopt, 0}, {"/3D", 0},     {"/3DMONO", 1}, {"/2d", 2},
-                 {"/2dmono", 3},    {"/?", -1},     {"?", -1},      {"/X", 0},
-                 {"/2DMONOX", 0},   {"/2", 0},      {"", 0}};
+    } cases[] = {{std::nullopt, 0}, {"/3D", 0}, {"/3DMONO", 1}, {"/2d", 2},
+                 {"/2dmono", 3},    {"/?", -1}, {"?", -1},      {"/X", 0},
+                 {"/2DMONOX", 0},   {"/2", 0},  {"", 0}};
     for (const auto& c : cases) EXPECT_EQ(lookForSwitch(c.sw), c.look) << c.sw.value_or("none");
 }
 
@@ -25,7 +25,8 @@ TEST_F(Startup, UsageScreenRowsAndCursor) {
     DEVOUT("old");
     MAIN(std::string("?"));
     EXPECT_EQ(text(0, 0, 80), std::string(80, ' '));
-    EXPECT_EQ(RTRIM(text(1, 0, 80)), CP850("DORVAN v. 1.0 * Curso de Programación en CA-Clipper 5.2"));
+    EXPECT_EQ(RTRIM(text(1, 0, 80)),
+              CP850("DORVAN v. 1.0 * Curso de Programación en CA-Clipper 5.2"));
     EXPECT_EQ(RTRIM(text(2, 0, 80)), std::string(55, '='));
     EXPECT_EQ(RTRIM(text(3, 0, 80)), "");
     EXPECT_NE(RTRIM(text(4, 0, 80)), "");
@@ -36,7 +37,7 @@ TEST_F(Startup, UsageScreenRowsAndCursor) {
     EXPECT_EQ(text(3, 5, 3), "   ");
     EXPECT_EQ(ROW(), 23);
     EXPECT_EQ(COL(), 0);
-    EXPECT_EQ(SETLOOK(), 0);                     // the look is not touched
+    EXPECT_EQ(SETLOOK(), 0);                        // the look is not touched
     EXPECT_FALSE(Console::get().glyphs.loaded[0]);  // nor the glyphs
 }
 
@@ -58,9 +59,8 @@ TEST_F(Startup, TitleScreenCellsAndColours) {
         EXPECT_EQ(s.at(5, 5), (Cell{' ', 0x7F}));
         EXPECT_FALSE(f.cursorVisible);
     });
-    hd->after(3.0).check([this](const Frame& f) {
-        EXPECT_EQ(rowText(*f.screen, 0, 70, 8), "10:00:03");
-    });
+    hd->after(3.0).check(
+        [this](const Frame& f) { EXPECT_EQ(rowText(*f.screen, 0, 70, 8), "10:00:03"); });
     hd->key(K_ESC);
     MAIN(std::nullopt);
     EXPECT_EQ(SETLOOK(), 0);

@@ -1,7 +1,8 @@
 // Where the course is found, and the user's copy of the key-code table.
+#include "runtime/tables/data_dir.hpp"
+
 #include <sys/stat.h>
 
-#include "runtime/tables/data_dir.hpp"
 #include "table_fixture.hpp"
 
 namespace dorvan {
@@ -12,7 +13,9 @@ using testing::TempDir;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
-void course(const std::string& dir) { writeBytes(dir + "/HELPCLIP.DBF", "x"); }
+void course(const std::string& dir) {
+    writeBytes(dir + "/HELPCLIP.DBF", "x");
+}
 
 TEST(DataDir, FirstPlaceThatHoldsTheCourseInOrder) {
     TempDir env, cwd, inst;
@@ -20,8 +23,8 @@ TEST(DataDir, FirstPlaceThatHoldsTheCourseInOrder) {
         bool envSet, envHas, cwdHas, instHas;
         std::string want;  // "env", "cwd", "inst" or "" for none
     } cases[] = {
-        {true, true, true, true, "env"},   {true, false, true, true, "cwd"},
-        {false, false, true, true, "cwd"}, {true, false, false, true, "inst"},
+        {true, true, true, true, "env"},     {true, false, true, true, "cwd"},
+        {false, false, true, true, "cwd"},   {true, false, false, true, "inst"},
         {false, false, false, true, "inst"}, {true, false, false, false, ""},
         {false, false, false, false, ""},
     };
@@ -66,18 +69,25 @@ TEST(DataDir, UserFolderFollowsXdgDataHome) {
         {"/h/u", "/x/data", "/x/data/dorvan"},
         {"/h/u", nullptr, "/h/u/.local/share/dorvan"},
         {"/h/u", "", "/h/u/.local/share/dorvan"},
-        {"/h/u", "relative/dir", "/h/u/.local/share/dorvan"},  // ignored, as the base-directory rules say
+        {"/h/u", "relative/dir",
+         "/h/u/.local/share/dorvan"},  // ignored, as the base-directory rules say
     };
     for (const Case& c : cases) {
         setenv("HOME", c.home, 1);
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(DataPlaces::fromProcess().userDir, c.want) << (c.xdg ? c.xdg : "(unset)");
     }
-    if (oldHome) setenv("HOME", home.c_str(), 1);
-    else unsetenv("HOME");
-    if (oldXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        setenv("HOME", home.c_str(), 1);
+    else
+        unsetenv("HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST(DataDir, InstalledFolderIsBesideTheProgram) {

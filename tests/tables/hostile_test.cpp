@@ -145,7 +145,8 @@ TEST_F(Hostile, DamagedIndexesAreCorruption) {
     std::vector<Damage> cases = {
         {"root outside the file", [&](std::string& s) { writeLe32(&s[4], 1u << 30); }},
         {"root inside the header", [&](std::string& s) { writeLe32(&s[4], 16); }},
-        {"child outside the file", [&](std::string& s) { writeLe32(&s[childOffset(0)], 0x7FFFFC00); }},
+        {"child outside the file",
+         [&](std::string& s) { writeLe32(&s[childOffset(0)], 0x7FFFFC00); }},
         {"a loop of pages", [&](std::string& s) { writeLe32(&s[childOffset(1)], root); }},
         {"two parents for a page",
          [&](std::string& s) {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/case_name.hpp"
 #include "runtime/codepage/codepage.hpp"
 #include "runtime/codepage/fold.hpp"
 #include "runtime/tables/memo_file.hpp"
 #include "runtime/tables/text_find.hpp"
 #include "table_fixture.hpp"
-#include "../support/case_name.hpp"
 
 namespace dorvan {
 namespace {
@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"el año", "ano", true, -1}, FindCase{"el AÑO", "año", true, 3},
                       FindCase{"aaab", "aab", false, 1}, FindCase{"x", "x", false, 0},
                       FindCase{"xX", "X", false, 1}, FindCase{"ab", "abc", false, -1},
-                      FindCase{"", "a", true, -1},
-                      FindCase{"tabla\r\nindice", "a\r\ni", false, 4}),
+                      FindCase{"", "a", true, -1}, FindCase{"tabla\r\nindice", "a\r\ni", false, 4}),
     [](const auto& i) { return testing::caseName(i.index, i.param.needle); });
 
 TEST(Finder, AnEmptyTextIsNeverFound) {
@@ -119,16 +118,16 @@ protected:
                                      uint32_t last = 1000, bool stopAtFirst = false) {
         std::vector<uint32_t> out;
         MemoScan().run(t, 1, first, last, TextFinder(needle),
-                      [&](uint32_t r, std::string_view text) {
-                          out.push_back(r);
-                          // A text handed along is the record's text.
-                          if (!text.empty()) {
-                              t.goTo(r);
-                              EXPECT_EQ(text, t.getText(1)) << r;
-                          }
-                          texts += text.empty() ? 0 : 1;
-                          return stopAtFirst;
-                      });
+                       [&](uint32_t r, std::string_view text) {
+                           out.push_back(r);
+                           // A text handed along is the record's text.
+                           if (!text.empty()) {
+                               t.goTo(r);
+                               EXPECT_EQ(text, t.getText(1)) << r;
+                           }
+                           texts += text.empty() ? 0 : 1;
+                           return stopAtFirst;
+                       });
         return out;
     }
     TempDir dir;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runtime/tables/tables.hpp"
 #include "../support/case_name.hpp"
+#include "runtime/tables/tables.hpp"
 
 namespace dorvan {
 namespace {

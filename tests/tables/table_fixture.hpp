@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/files.hpp"
 #include "runtime/tables/dbf_header.hpp"
 #include "runtime/tables/table.hpp"
 #include "runtime/tables/table_error.hpp"
-#include "../support/files.hpp"
 
 namespace dorvan::testing {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
+#include "../support/printers.hpp"
 #include "runtime/console/console.hpp"
 #include "runtime/display/term_keys.hpp"
-#include "../support/printers.hpp"
 
 namespace dorvan {
 namespace {
@@ -160,9 +160,9 @@ TEST(Keys, SplitSequencesWaitForTheirRest) {
 }
 
 TEST(Keys, TimeOutTakesWhatIsThere) {
-    EXPECT_EQ(keysOf("\x1b["), std::vector<int>{'['});  // Alt+[
+    EXPECT_EQ(keysOf("\x1b["), std::vector<int>{'['});      // Alt+[
     EXPECT_EQ(keysOf("\x1bO"), std::vector<int>{K_ALT_O});  // Alt+O
-    EXPECT_EQ(keysOf("\x1b[1;5"), std::vector<int>{});  // a cut sequence is dropped
+    EXPECT_EQ(keysOf("\x1b[1;5"), std::vector<int>{});      // a cut sequence is dropped
     EXPECT_EQ(keysOf("\xc3"), std::vector<int>{K_ALT_C});   // a lone lead byte: meta C
 }
 

@@ -99,9 +99,9 @@ Screen moved(const Screen& from, int a, int b, int shift, std::mt19937& rng) {
     for (int r = a; r <= b; ++r) {
         const int src = r + shift;
         for (int c = 0; c < kCols; ++c)
-            s.at(r, c) = src >= a && src <= b
-                             ? from.at(src, c)
-                             : Cell{static_cast<uint8_t>(rng() % 256), static_cast<uint8_t>(rng() % 256)};
+            s.at(r, c) = src >= a && src <= b ? from.at(src, c)
+                                              : Cell{static_cast<uint8_t>(rng() % 256),
+                                                     static_cast<uint8_t>(rng() % 256)};
     }
     // Other changes around it.
     for (int k = 0; k < 6; ++k)
@@ -144,11 +144,11 @@ TEST_P(Scrolling, MovedBlocksAndChangesAroundThemShowTheFrame) {
         c = Cell{static_cast<uint8_t>(rng() % 256), static_cast<uint8_t>(rng() % 256)};
     // Each step: the screen before, the screen after.
     std::vector<std::pair<Screen, Screen>> steps = {
-        {viewer(1, 4), viewer(2, 4)},     // one line down
-        {viewer(2, 4), viewer(3, 5)},     // and the thumb moves
-        {viewer(3, 5), viewer(2, 5)},     // one line up
-        {viewer(2, 5), viewer(7, 6)},     // five at once
-        {viewer(7, 6), viewer(26, 12)},   // a page: nothing to reuse
+        {viewer(1, 4), viewer(2, 4)},    // one line down
+        {viewer(2, 4), viewer(3, 5)},    // and the thumb moves
+        {viewer(3, 5), viewer(2, 5)},    // one line up
+        {viewer(2, 5), viewer(7, 6)},    // five at once
+        {viewer(7, 6), viewer(26, 12)},  // a page: nothing to reuse
         {randomS, moved(randomS, 8, 15, 2, rng)},
         {randomS, moved(randomS, 10, 24, -3, rng)},  // down, to the last row
         {randomS, moved(randomS, 0, 24, 1, rng)},    // the whole screen up
@@ -186,8 +186,8 @@ TEST_P(Scrolling, MovedBlocksAndChangesAroundThemShowTheFrame) {
 
 std::vector<Case> allCases() {
     std::vector<Case> v;
-    for (ColorMode m : {ColorMode::Direct, ColorMode::Xterm256, ColorMode::Ansi16,
-                        ColorMode::Ansi8, ColorMode::Mono})
+    for (ColorMode m : {ColorMode::Direct, ColorMode::Xterm256, ColorMode::Ansi16, ColorMode::Ansi8,
+                        ColorMode::Mono})
         for (size_t w = 0; w < ways().size(); ++w) v.push_back({m, w});
     return v;
 }
@@ -240,7 +240,7 @@ TEST(ScrollBytes, OneLineInAViewerCostsItsNewRowAndTheMove) {
 // once for both moves.
 TEST(ScrollBytes, MovedBlocksAndErasedBlanksShowEachFrame) {
     Screen blanks = viewer(3, 5);
-    for (int c = 2; c < 76; ++c) blanks.at(10, c) = Cell{' ', 0x17};  // inside the frame
+    for (int c = 2; c < 76; ++c) blanks.at(10, c) = Cell{' ', 0x17};     // inside the frame
     for (int c = 5; c < kCols; ++c) blanks.at(24, c) = Cell{' ', 0x70};  // to the row's end
     const Screen frames[] = {viewer(1, 4), viewer(2, 4), viewer(3, 5), blanks};
     for (ColorMode mode : {ColorMode::Direct, ColorMode::Xterm256, ColorMode::Ansi16,
@@ -319,8 +319,7 @@ TEST(ScrollPlaces, LargerTerminals) {
             vt.feed(out);
             // Insert and delete line move rows to the terminal's end: only
             // when the screen reaches it.
-            const bool expectScroll =
-                p.scrolls && (seq.csr || originRow + kRows == p.height);
+            const bool expectScroll = p.scrolls && (seq.csr || originRow + kRows == p.height);
             EXPECT_EQ(vt.scrolls() > 0, expectScroll) << p.width << "x" << p.height;
             for (int row = 0; row < kRows; ++row)
                 for (int col = 0; col < kCols; ++col)

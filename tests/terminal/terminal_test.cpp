@@ -434,14 +434,27 @@ TEST(Terminal, RestoredOnEveryWayOut) {
         bool fromOutside;
     };
     const Case cases[] = {
-        {"SIGTERM", SIGTERM, true},  {"SIGHUP", SIGHUP, true},    {"SIGINT", SIGINT, true},
-        {"SIGSEGV", SIGSEGV, false}, {"SIGABRT", SIGABRT, false}, {"SIGBUS", SIGBUS, false},
-        {"SIGFPE", SIGFPE, false},   {"exit", 0, false},
+        {"SIGTERM", SIGTERM, true},
+        {"SIGHUP", SIGHUP, true},
+        {"SIGINT", SIGINT, true},
+        {"SIGSEGV", SIGSEGV, false},
+        {"SIGABRT", SIGABRT, false},
+        {"SIGBUS", SIGBUS, false},
+        {"SIGFPE", SIGFPE, false},
+        {"exit", 0, false},
         // Signals nobody expects a text program to get still end it cleanly.
-        {"SIGUSR1", SIGUSR1, true},  {"SIGUSR2", SIGUSR2, true},  {"SIGPIPE", SIGPIPE, true},
-        {"SIGALRM", SIGALRM, true},  {"SIGXCPU", SIGXCPU, true},  {"SIGVTALRM", SIGVTALRM, true},
-        {"SIGPROF", SIGPROF, true},  {"SIGIO", SIGIO, true},      {"SIGSYS", SIGSYS, false},
-        {"SIGTRAP", SIGTRAP, false}, {"SIGRTMIN", SIGRTMIN, true}, {"SIGRTMAX", SIGRTMAX, true},
+        {"SIGUSR1", SIGUSR1, true},
+        {"SIGUSR2", SIGUSR2, true},
+        {"SIGPIPE", SIGPIPE, true},
+        {"SIGALRM", SIGALRM, true},
+        {"SIGXCPU", SIGXCPU, true},
+        {"SIGVTALRM", SIGVTALRM, true},
+        {"SIGPROF", SIGPROF, true},
+        {"SIGIO", SIGIO, true},
+        {"SIGSYS", SIGSYS, false},
+        {"SIGTRAP", SIGTRAP, false},
+        {"SIGRTMIN", SIGRTMIN, true},
+        {"SIGRTMAX", SIGRTMAX, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -101,7 +101,7 @@ private:
     }
     size_t escape(std::string_view s, size_t i) {
         if (i + 1 < s.size() && s[i + 1] == '(') return i + 3;  // charset select
-        if (i + 1 < s.size() && s[i + 1] == 'M') {               // reverse index
+        if (i + 1 < s.size() && s[i + 1] == 'M') {              // reverse index
             if (row_ == top_)
                 scrollUp(top_, bottom_, -1);
             else if (row_ > 0)

@@ -11,11 +11,11 @@
 #include <stdexcept>
 
 #include "addresses.hpp"
-#include "runtime/base/errno_text.hpp"
 #include "assets.hpp"
 #include "pages.hpp"
 #include "redirects.hpp"
 #include "references.hpp"
+#include "runtime/base/errno_text.hpp"
 #include "search_index.hpp"
 #include "subjects.hpp"
 
@@ -159,8 +159,9 @@ namespace {
 void writeFile(const fs::path& p, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
-    if (ec) throw std::runtime_error("cannot create " + p.parent_path().string() + ": " +
-                                     errnoText(ec.value()));
+    if (ec)
+        throw std::runtime_error("cannot create " + p.parent_path().string() + ": " +
+                                 errnoText(ec.value()));
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     int err = errno;

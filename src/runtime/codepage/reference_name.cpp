@@ -6,7 +6,9 @@ namespace dorvan {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::vector<std::string_view> wordsOf(std::string_view s) {
     std::vector<std::string_view> words;
@@ -46,17 +48,28 @@ std::string titleUpper(std::string_view s) {
     std::string r(s);
     for (auto& ch : r) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-        else if (c == 0x81) c = 0x9A;  // ü
-        else if (c == 0x82) c = 0x90;  // é
-        else if (c == 0x84) c = 0x8E;  // ä
-        else if (c == 0x86) c = 0x8F;  // å
-        else if (c == 0x94) c = 0x99;  // ö
-        else if (c == 0xA4) c = 0xA5;  // ñ
-        else if (c == 0xA0) c = 'A';   // á
-        else if (c == 0xA1) c = 'I';   // í
-        else if (c == 0xA2) c = 'O';   // ó
-        else if (c == 0xA3) c = 'U';   // ú
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 32);
+        else if (c == 0x81)
+            c = 0x9A;  // ü
+        else if (c == 0x82)
+            c = 0x90;  // é
+        else if (c == 0x84)
+            c = 0x8E;  // ä
+        else if (c == 0x86)
+            c = 0x8F;  // å
+        else if (c == 0x94)
+            c = 0x99;  // ö
+        else if (c == 0xA4)
+            c = 0xA5;  // ñ
+        else if (c == 0xA0)
+            c = 'A';  // á
+        else if (c == 0xA1)
+            c = 'I';  // í
+        else if (c == 0xA2)
+            c = 'O';  // ó
+        else if (c == 0xA3)
+            c = 'U';  // ú
         ch = static_cast<char>(c);
     }
     return r;
@@ -91,7 +104,8 @@ std::string entryName(std::string_view title, RefKind kind) {
         // A directive is written in small letters: "#define".
         if (words.size() == 1 && words.front().size() > 1 && words.front()[0] == '#') {
             bool directive = true;
-            for (unsigned char c : words.front().substr(1)) directive = directive && c >= 'a' && c <= 'z';
+            for (unsigned char c : words.front().substr(1))
+                directive = directive && c >= 'a' && c <= 'z';
             if (directive) return std::string(words.front());
         }
         // Commands are titled by their words alone; a title with small
@@ -165,7 +179,8 @@ void ReferenceIndex::add(std::string_view subject, std::string_view title, size_
     }
 }
 
-const ReferenceIndex::Entry* ReferenceIndex::find(std::string_view subject, std::string_view wanted) const {
+const ReferenceIndex::Entry* ReferenceIndex::find(std::string_view subject,
+                                                  std::string_view wanted) const {
     std::string head = std::string(subject) + '\n';
     std::string key = titleKey(wanted);
     if (key.empty()) return nullptr;
@@ -185,7 +200,8 @@ const ReferenceIndex::Entry* ReferenceIndex::findCommand(std::string_view words)
     return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
-std::vector<const ReferenceIndex::Entry*> ReferenceIndex::findCommandAbbreviated(std::string_view written) const {
+std::vector<const ReferenceIndex::Entry*> ReferenceIndex::findCommandAbbreviated(
+    std::string_view written) const {
     std::vector<const Entry*> found;
     std::string key = prefixKey(written);
     if (key.empty()) return found;

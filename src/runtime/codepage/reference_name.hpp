@@ -15,7 +15,8 @@ namespace dorvan {
 
 // The course's subjects, in the order of the menus.
 inline constexpr std::array<std::string_view, 10> kSubjectNames = {
-    "HELPCLIP", "TBROWSE", "GET", "ERROR", "OOPS", "REDLOCAL", "FIVEWIN", "COMANDOS", "FUNCIONS", "DORVAN"};
+    "HELPCLIP", "TBROWSE", "GET",      "ERROR",    "OOPS",
+    "REDLOCAL", "FIVEWIN", "COMANDOS", "FUNCIONS", "DORVAN"};
 bool isSubjectName(std::string_view name);
 
 // Upper case as titles are compared: a-z, the accented letters that have a
@@ -74,10 +75,11 @@ public:
 
 private:
     std::vector<Entry> entries_;
-    std::map<std::string, std::size_t, std::less<>> byTitle_;     // subject + '\n' + titleKey
-    std::map<std::string, std::size_t, std::less<>> byName_;      // subject + '\n' + entry name key
-    std::map<std::string, std::size_t, std::less<>> functions_;   // functionKey
-    std::multimap<std::string, std::size_t, std::less<>> prefix_; // first word's first four letters
+    std::map<std::string, std::size_t, std::less<>> byTitle_;    // subject + '\n' + titleKey
+    std::map<std::string, std::size_t, std::less<>> byName_;     // subject + '\n' + entry name key
+    std::map<std::string, std::size_t, std::less<>> functions_;  // functionKey
+    std::multimap<std::string, std::size_t, std::less<>>
+        prefix_;  // first word's first four letters
 };
 
 }  // namespace dorvan

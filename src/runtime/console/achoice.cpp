@@ -58,7 +58,8 @@ struct Chooser {
             for (int k = 1; k <= v.n; ++k) {
                 int idx = (v.cur - 1 + k) % v.n + 1;
                 const std::string& it = v.items[idx - 1];
-                if (!it.empty() && std::toupper(static_cast<unsigned char>(it[0])) == std::toupper(key)) {
+                if (!it.empty() &&
+                    std::toupper(static_cast<unsigned char>(it[0])) == std::toupper(key)) {
                     v.cur = idx;
                     break;
                 }
@@ -77,22 +78,28 @@ struct Chooser {
         int mode = kNoMode;
         switch (key) {
             case K_UP:
-                if (v.cur == 1) mode = AC_HITTOP;
-                else --v.cur;
+                if (v.cur == 1)
+                    mode = AC_HITTOP;
+                else
+                    --v.cur;
                 break;
             case K_DOWN:
-                if (v.cur == v.n) mode = AC_HITBOTTOM;
-                else ++v.cur;
+                if (v.cur == v.n)
+                    mode = AC_HITBOTTOM;
+                else
+                    ++v.cur;
                 break;
             case K_PGUP:
-                if (v.cur == 1) mode = AC_HITTOP;
+                if (v.cur == 1)
+                    mode = AC_HITTOP;
                 else {
                     v.cur = std::max(1, v.cur - v.height);
                     v.first = std::max(1, v.first - v.height);
                 }
                 break;
             case K_PGDN:
-                if (v.cur == v.n) mode = AC_HITBOTTOM;
+                if (v.cur == v.n)
+                    mode = AC_HITBOTTOM;
                 else {
                     v.cur = std::min(v.n, v.cur + v.height);
                     v.first = v.first + v.height;
@@ -142,8 +149,9 @@ struct Chooser {
 
 int ACHOICE(int nTop, int nLeft, int nBottom, int nRight, const std::vector<std::string>& acItems,
             const AchoiceUdf& udf, int nInitial, AchoiceCursor* pCursor) {
-    ListView v{nTop, nLeft, nBottom - nTop + 1, nRight - nLeft + 1,
-               static_cast<int>(acItems.size()), acItems};
+    ListView v{
+        nTop,   nLeft, nBottom - nTop + 1, nRight - nLeft + 1, static_cast<int>(acItems.size()),
+        acItems};
     ConsoleGuard keep(ConsoleGuard::CURSOR);
     SETCURSOR(0);
     if (v.n == 0) {

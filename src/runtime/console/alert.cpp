@@ -17,8 +17,8 @@ std::vector<std::string> splitLines(std::string_view text) {
     size_t start = 0;
     while (true) {
         auto p = text.find(';', start);
-        lines.emplace_back(text.substr(start, p == std::string_view::npos ? std::string_view::npos
-                                                                          : p - start));
+        lines.emplace_back(
+            text.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
         if (p == std::string_view::npos) break;
         start = p + 1;
     }

@@ -24,12 +24,18 @@ int colourValue(std::string_view side) {
     if (s == "U") return 1;  // underline shows blue on colour screens
     int v = 0;
     for (char ch : s) {
-        if (ch == 'B') v |= 1;
-        else if (ch == 'G') v |= 2;
-        else if (ch == 'R') v |= 4;
-        else if (ch == 'W') v |= 7;
-        else if (ch == 'N') v |= 0;
-        else return -1;
+        if (ch == 'B')
+            v |= 1;
+        else if (ch == 'G')
+            v |= 2;
+        else if (ch == 'R')
+            v |= 4;
+        else if (ch == 'W')
+            v |= 7;
+        else if (ch == 'N')
+            v |= 0;
+        else
+            return -1;
     }
     return v;
 }
@@ -76,9 +82,8 @@ int COLORATTR(std::string_view cSpec, int nPair, int fallback) {
     size_t start = 0;
     while (true) {
         size_t comma = cSpec.find(',', start);
-        std::string_view pair =
-            cSpec.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                : comma - start);
+        std::string_view pair = cSpec.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (index == nPair) {
             int a = pairAttr(pair);
             return a < 0 ? fallback : a;

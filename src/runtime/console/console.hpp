@@ -88,7 +88,7 @@ void ERRORTONE();
 // Puts lines of text (code page 850) on the system's clipboard, as UTF-8
 // lines each ended by LF; false when the display has none.
 bool SETCLIPBRD(const std::vector<std::string>& aLines);
-double SECONDSMONO();                   // monotonic seconds, for time limits
+double SECONDSMONO();  // monotonic seconds, for time limits
 // Presents the screen and blocks until input arrives or nSecs pass. Input is
 // queued (keys to the type-ahead, mouse to the driver), not consumed.
 void WAITINPUT(double nSecs);

@@ -100,10 +100,10 @@ void Console::present() {
             if (p.pointerRow >= 0) include(p.pointerRow, p.pointerCol);
             if (f.pointerRow >= 0) include(f.pointerRow, f.pointerCol);
         }
-        const bool cursorSame = p.cursorVisible == f.cursorVisible &&
-                                (!f.cursorVisible || (p.cursorRow == f.cursorRow &&
-                                                      p.cursorCol == f.cursorCol &&
-                                                      p.cursorShape == f.cursorShape));
+        const bool cursorSame =
+            p.cursorVisible == f.cursorVisible &&
+            (!f.cursorVisible || (p.cursorRow == f.cursorRow && p.cursorCol == f.cursorCol &&
+                                  p.cursorShape == f.cursorShape));
         if (bottom < 0 && cursorSame) {
             // Nothing the display shows has changed: nothing to render.
             dirty = false;

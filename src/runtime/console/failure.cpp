@@ -1,11 +1,13 @@
 // The default failure report.
-#include "runtime/console/console.hpp"
 #include "runtime/codepage/codepage.hpp"
+#include "runtime/console/console.hpp"
 #include "runtime/console/console_state.hpp"
 
 namespace dorvan {
 
-CallFrame::CallFrame(const char* name) { Console::get().callStack.push_back(name); }
+CallFrame::CallFrame(const char* name) {
+    Console::get().callStack.push_back(name);
+}
 
 CallFrame::~CallFrame() {
     auto& stack = Console::get().callStack;

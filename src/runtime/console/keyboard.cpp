@@ -47,7 +47,9 @@ int INKEY(std::optional<double> nSecs) {
     return takeKey();
 }
 
-int LASTKEY() { return Console::get().lastKey; }
+int LASTKEY() {
+    return Console::get().lastKey;
+}
 
 int NEXTKEY() {
     Console& con = Console::get();
@@ -64,8 +66,10 @@ Block SETKEY(int nKey) {
 
 void SETKEY(int nKey, Block bAction) {
     auto& blocks = Console::get().keyBlocks;
-    if (bAction) blocks[nKey] = std::move(bAction);
-    else blocks.erase(nKey);
+    if (bAction)
+        blocks[nKey] = std::move(bAction);
+    else
+        blocks.erase(nKey);
 }
 
 void KEYBOARD(std::string_view cKeys) {
@@ -74,13 +78,17 @@ void KEYBOARD(std::string_view cKeys) {
     for (unsigned char ch : cKeys) con.typeahead.push_back(ch);
 }
 
-void KEYBOARDPUT(int nKey) { Console::get().typeahead.push_back(nKey); }
+void KEYBOARDPUT(int nKey) {
+    Console::get().typeahead.push_back(nKey);
+}
 
 void TONE(double nFreq, double nTicks) {
     Console::get().display().tone(nFreq, nTicks / 18.2);
 }
 
-void ERRORTONE() { TONE(125, 2); }
+void ERRORTONE() {
+    TONE(125, 2);
+}
 
 bool SETCLIPBRD(const std::vector<std::string>& aLines) {
     std::string text;
@@ -88,7 +96,9 @@ bool SETCLIPBRD(const std::vector<std::string>& aLines) {
     return Console::get().display().setClipboard(text);
 }
 
-double SECONDSMONO() { return Console::get().display().monotonic(); }
+double SECONDSMONO() {
+    return Console::get().display().monotonic();
+}
 
 void WAITINPUT(double nSecs) {
     Console& con = Console::get();

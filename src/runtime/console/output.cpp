@@ -11,7 +11,9 @@ namespace dorvan {
 
 namespace {
 
-int cut(double v) { return static_cast<int>(std::trunc(v)); }
+int cut(double v) {
+    return static_cast<int>(std::trunc(v));
+}
 
 struct Rect {
     int top, left, bottom, right;
@@ -32,7 +34,9 @@ void put(int row, int col, uint8_t ch, uint8_t attr) {
     Console::get().screen.at(row, col) = Cell{ch, attr};
 }
 
-bool toPrinter() { return Console::get().device == "PRINTER"; }
+bool toPrinter() {
+    return Console::get().device == "PRINTER";
+}
 
 int attrFor(std::optional<std::string_view> cColor) {
     Console& con = Console::get();
@@ -43,7 +47,8 @@ int attrFor(std::optional<std::string_view> cColor) {
 
 void writeAt(int row, int col, std::string_view text, int attr) {
     for (size_t i = 0; i < text.size(); ++i)
-        put(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]), static_cast<uint8_t>(attr));
+        put(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]),
+            static_cast<uint8_t>(attr));
     Console::get().touched();
 }
 
@@ -62,8 +67,12 @@ void SETPOS(double nRow, double nCol) {
     con.dirty = true;
 }
 
-int ROW() { return Console::get().row; }
-int COL() { return Console::get().col; }
+int ROW() {
+    return Console::get().row;
+}
+int COL() {
+    return Console::get().col;
+}
 
 void DEVOUT(std::string_view cText, std::optional<std::string_view> cColor) {
     if (toPrinter()) {
@@ -102,7 +111,9 @@ void QOUT(std::string_view cText) {
 }
 
 // The cursor stays: clearing the screen and homing it are two steps (CLS).
-void SCROLL() { SCROLL(0, 0, MAXROW, MAXCOL, 0); }
+void SCROLL() {
+    SCROLL(0, 0, MAXROW, MAXCOL, 0);
+}
 
 void SCROLL(double nTop, double nLeft, double nBottom, double nRight, int nLines) {
     Rect r = clip(nTop, nLeft, nBottom, nRight);
@@ -139,7 +150,8 @@ void DISPBOX(double nTop, double nLeft, double nBottom, double nRight, std::stri
     if (t > b || l > r) return;
     uint8_t attr = static_cast<uint8_t>(attrFor(cColor));
     auto f = [&](size_t i) {
-        return static_cast<uint8_t>(i < cFrame.size() ? cFrame[i] : (cFrame.empty() ? ' ' : cFrame.back()));
+        return static_cast<uint8_t>(i < cFrame.size() ? cFrame[i]
+                                                      : (cFrame.empty() ? ' ' : cFrame.back()));
     };
     // Frame order: top-left, top, top-right, right, bottom-right, bottom, bottom-left, left, fill.
     for (int x = l + 1; x < r; ++x) {
@@ -177,7 +189,8 @@ std::string SAVESCREEN(double nTop, double nLeft, double nBottom, double nRight)
     return image;
 }
 
-void RESTSCREEN(double nTop, double nLeft, double nBottom, double nRight, const std::string& cImage) {
+void RESTSCREEN(double nTop, double nLeft, double nBottom, double nRight,
+                const std::string& cImage) {
     Rect r = clip(nTop, nLeft, nBottom, nRight);
     if (r.empty()) return;
     Screen& s = Console::get().screen;
@@ -216,7 +229,9 @@ int SETCURSOR(std::optional<int> nShape) {
     return previous;
 }
 
-void DISPBEGIN() { ++Console::get().dispNest; }
+void DISPBEGIN() {
+    ++Console::get().dispNest;
+}
 
 void DISPEND() {
     Console& con = Console::get();

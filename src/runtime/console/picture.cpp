@@ -34,7 +34,8 @@ std::string TRANSFORM(double nValue, std::string_view cPicture) {
     auto dot = tmpl.find('.');
     for (size_t i = 0; i < tmpl.size(); ++i) {
         char ch = tmpl[i];
-        if (ch == '9' || ch == '#') (dot != std::string::npos && i > dot ? digitsAfter : digitsBefore)++;
+        if (ch == '9' || ch == '#')
+            (dot != std::string::npos && i > dot ? digitsAfter : digitsBefore)++;
     }
     int width = digitsBefore + (dot != std::string::npos ? digitsAfter + 1 : 0);
     std::string num = STR(nValue, width, digitsAfter);

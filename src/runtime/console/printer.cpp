@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,7 +21,9 @@ namespace dorvan {
 
 namespace {
 
-PrinterState& prn() { return Console::get().printer; }
+PrinterState& prn() {
+    return Console::get().printer;
+}
 
 // DORVAN_PRINTER names a file to append to instead of the spooler.
 const char* printerFile() {
@@ -314,15 +316,21 @@ std::string printerText(std::string_view cBytes) {
     return out;
 }
 
-bool ISPRINTER() { return printerFile() != nullptr || !spoolerPath().empty(); }
+bool ISPRINTER() {
+    return printerFile() != nullptr || !spoolerPath().empty();
+}
 
 void SETPRC(int nRow, int nCol) {
     prn().prow = nRow;
     prn().pcol = nCol;
 }
 
-int PROW() { return prn().prow; }
-int PCOL() { return prn().pcol; }
+int PROW() {
+    return prn().prow;
+}
+int PCOL() {
+    return prn().pcol;
+}
 
 void EJECT() {
     prn().pending += "\f\r";

@@ -15,7 +15,9 @@ std::string upper(std::string_view s) {
     return r;
 }
 
-std::string onOff(bool b) { return b ? "ON" : "OFF"; }
+std::string onOff(bool b) {
+    return b ? "ON" : "OFF";
+}
 
 }  // namespace
 
@@ -88,8 +90,10 @@ std::string DTOC(Date dDate) {
         if (digits.size() < n) digits = std::string(n - digits.size(), '0') + digits;
         out.replace(p, n, digits.substr(digits.size() - n));
     };
-    if (up.find("YYYY") != std::string::npos) fill("YYYY", YEAR(dDate));
-    else fill("YY", YEAR(dDate) % 100);
+    if (up.find("YYYY") != std::string::npos)
+        fill("YYYY", YEAR(dDate));
+    else
+        fill("YY", YEAR(dDate) % 100);
     fill("MM", MONTH(dDate));
     fill("DD", DAY(dDate));
     return out;

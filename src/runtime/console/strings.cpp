@@ -35,7 +35,9 @@ std::string REPLICATE(std::string_view s, int n) {
     return r;
 }
 
-std::string SPACE(int n) { return n > 0 ? std::string(n, ' ') : std::string(); }
+std::string SPACE(int n) {
+    return n > 0 ? std::string(n, ' ') : std::string();
+}
 
 std::string LTRIM(std::string_view s) {
     size_t i = 0;
@@ -49,7 +51,9 @@ std::string RTRIM(std::string_view s) {
     return std::string(s.substr(0, n));
 }
 
-std::string ALLTRIM(std::string_view s) { return LTRIM(RTRIM(s)); }
+std::string ALLTRIM(std::string_view s) {
+    return LTRIM(RTRIM(s));
+}
 
 std::string STR(double n, int nLen, int nDec) {
     if (nDec < 0) nDec = 0;
@@ -138,8 +142,12 @@ double VAL(std::string_view s) {
     return std::strtod(t.c_str(), nullptr);
 }
 
-std::string CHR(int n) { return std::string(1, static_cast<char>(n & 0xFF)); }
+std::string CHR(int n) {
+    return std::string(1, static_cast<char>(n & 0xFF));
+}
 
-int ASC(std::string_view s) { return s.empty() ? 0 : static_cast<unsigned char>(s[0]); }
+int ASC(std::string_view s) {
+    return s.empty() ? 0 : static_cast<unsigned char>(s[0]);
+}
 
 }  // namespace dorvan

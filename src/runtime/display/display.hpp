@@ -36,10 +36,10 @@ struct Frame {
     int cursorRow = 0;
     int cursorCol = 0;
     bool cursorVisible = true;
-    int cursorShape = 1;         // SETCURSOR: 1 underline, 2 lower half, 3 block, 4 upper half
-    bool blink = true;           // attribute bit 7: blink (true) or bright background
+    int cursorShape = 1;  // SETCURSOR: 1 underline, 2 lower half, 3 block, 4 upper half
+    bool blink = true;    // attribute bit 7: blink (true) or bright background
     const GlyphSet* glyphs = nullptr;
-    int pointerRow = -1;         // mouse pointer cell, -1 when hidden
+    int pointerRow = -1;  // mouse pointer cell, -1 when hidden
     int pointerCol = -1;
     // Cells outside this rectangle are as in the frame handed over before.
     int changedTop = 0, changedLeft = 0;

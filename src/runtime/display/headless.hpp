@@ -32,11 +32,12 @@ public:
     HeadlessDisplay& keys(std::initializer_list<int> codes);
     HeadlessDisplay& text(std::string_view cp850Bytes);  // one key per byte
     HeadlessDisplay& move(int row, int col);
-    HeadlessDisplay& press(int row, int col, int button = 1);    // button bits: 1 left, 2 right, 4 middle
+    HeadlessDisplay& press(int row, int col,
+                           int button = 1);  // button bits: 1 left, 2 right, 4 middle
     HeadlessDisplay& release(int row, int col);
-    HeadlessDisplay& click(int row, int col);                    // left press and release
-    HeadlessDisplay& close();                                    // the user closes the window
-    HeadlessDisplay& wheel(int row, int col, int notch);         // one notch: -1 up, 1 down
+    HeadlessDisplay& click(int row, int col);             // left press and release
+    HeadlessDisplay& close();                             // the user closes the window
+    HeadlessDisplay& wheel(int row, int col, int notch);  // one notch: -1 up, 1 down
     // Runs fn with the last presented frame when the program next waits.
     HeadlessDisplay& check(std::function<void(const Frame&)> fn);
     HeadlessDisplay& after(double seconds);  // next item this much later than the previous

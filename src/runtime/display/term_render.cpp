@@ -1,12 +1,11 @@
 #include "runtime/display/term_render.hpp"
 
-#include "runtime/display/term_scroll.hpp"
-
 #include <algorithm>
 #include <sstream>
 #include <vector>
 
 #include "runtime/display/pointer.hpp"
+#include "runtime/display/term_scroll.hpp"
 
 namespace dorvan {
 
@@ -65,7 +64,8 @@ TermRenderer::TermRenderer(ColorMode mode, Charset cs, TermSequences seq,
                            const std::array<Rgb, 16>* palette)
     : sgr_(mode, palette), glyphs_(glyphBytes(cs)), seq_(std::move(seq)) {
     if (!seq_.cup) seq_.cup = ansiCup;
-    for (int i = 0; i < 256; ++i) blank_[static_cast<size_t>(i)] = glyphs_[static_cast<size_t>(i)] == " ";
+    for (int i = 0; i < 256; ++i)
+        blank_[static_cast<size_t>(i)] = glyphs_[static_cast<size_t>(i)] == " ";
     keepRegion_ = seq_.csr && seq_.csr(0, 1) == "\x1b[1;2r";
 }
 
@@ -197,12 +197,14 @@ void TermRenderer::moveTo(int row, int col, const std::array<Shown, kRows * kCol
         // backspaces left.
         const int dr = row - curRow_, dc = col - curCol_;
         std::string rel;
-        if (dr > 0) rel = dr <= 4 ? std::string(static_cast<size_t>(dr), '\n')
-                                  : "\x1b[" + std::to_string(dr) + 'B';
+        if (dr > 0)
+            rel = dr <= 4 ? std::string(static_cast<size_t>(dr), '\n')
+                          : "\x1b[" + std::to_string(dr) + 'B';
         if (dr < 0) rel = dr == -1 ? std::string("\x1b[A") : "\x1b[" + std::to_string(-dr) + 'A';
         if (dc > 0) rel += dc == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(dc) + 'C';
-        if (dc < 0) rel += dc >= -4 ? std::string(static_cast<size_t>(-dc), '\b')
-                                    : "\x1b[" + std::to_string(-dc) + 'D';
+        if (dc < 0)
+            rel += dc >= -4 ? std::string(static_cast<size_t>(-dc), '\b')
+                            : "\x1b[" + std::to_string(-dc) + 'D';
         if (rel.size() < best.size()) best = rel;
     }
     // Carriage return reaches the screen's first column only at the terminal's edge.
@@ -256,7 +258,7 @@ bool TermRenderer::scrollBlock(const std::array<Shown, kRows * kCols>& want, int
     }
     out += bytes;
     curRow_ = curCol_ = -1;
-    std::array<Shown, kRows * kCols> was = shown_;
+    std::array<Shown, kRows* kCols> was = shown_;
     for (int r = move->top; r <= move->bottom; ++r) {
         const int from = r + move->shift;
         const bool appears = from < move->top || from > move->bottom;
@@ -281,7 +283,7 @@ void TermRenderer::render(const Frame& f, std::string& out) {
         left = std::clamp(f.changedLeft, 0, kCols - 1);
         right = std::clamp(f.changedRight, 0, kCols - 1);
     }
-    std::array<Shown, kRows * kCols> want = shown_;
+    std::array<Shown, kRows* kCols> want = shown_;
     for (int r = top; r <= bottom; ++r)
         for (int col = left; col <= right; ++col) {
             const int i = r * kCols + col;
@@ -328,8 +330,8 @@ void TermRenderer::render(const Frame& f, std::string& out) {
     }
 }
 
-int TermRenderer::eraseRun(int row, int col, int right, const std::array<Shown, kRows * kCols>& want,
-                           std::string& out) {
+int TermRenderer::eraseRun(int row, int col, int right,
+                           const std::array<Shown, kRows * kCols>& want, std::string& out) {
     // Erases fill with the pen's background only where the terminal says so;
     // a monochrome look's reverse video is no background to fill with.
     const Shown& first = want[row * kCols + col];

@@ -102,7 +102,7 @@ private:
     TermSequences seq_;
     std::array<Shown, kRows * kCols> shown_{};
     bool valid_ = false;
-    bool glyphsChanged_ = false;  // setGlyph since the last render
+    bool glyphsChanged_ = false;     // setGlyph since the last render
     int curRow_ = -1, curCol_ = -1;  // -1: not known; col kCols: just past the last cell
     Look curLook_;
     bool lookKnown_ = false;

@@ -1,9 +1,9 @@
 #include "runtime/display/term_scroll.hpp"
 
 #include <set>
+#include <vector>
 
 #include "runtime/display/term_info.hpp"
-#include <vector>
 
 namespace dorvan {
 
@@ -34,10 +34,12 @@ std::optional<ScrollMove> findScroll(int first, int last, int width,
         const int m = k > 0 ? k : -k;
         // Region [a, b]: rows that receive moved contents gain d0 - dk, the
         // m rows that appear cost a whole row less what was to send anyway.
-        std::vector<int> moved(static_cast<size_t>(n + 1), 0), appear(static_cast<size_t>(n + 1), 0);
+        std::vector<int> moved(static_cast<size_t>(n + 1), 0),
+            appear(static_cast<size_t>(n + 1), 0);
         for (int i = 0; i < n; ++i) {
             const int d = d0[static_cast<size_t>(i)];
-            moved[static_cast<size_t>(i + 1)] = moved[static_cast<size_t>(i)] + d - dk[static_cast<size_t>(i)];
+            moved[static_cast<size_t>(i + 1)] =
+                moved[static_cast<size_t>(i)] + d - dk[static_cast<size_t>(i)];
             appear[static_cast<size_t>(i + 1)] = appear[static_cast<size_t>(i)] + d - width;
         }
         auto sum = [](const std::vector<int>& p, int from, int to) {  // rows from..to

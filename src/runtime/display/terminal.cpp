@@ -25,11 +25,11 @@
 #include "runtime/display/contrast.hpp"
 #include "runtime/display/term_clipboard.hpp"
 #include "runtime/display/term_info.hpp"
-#include "runtime/display/wall_clock.hpp"
 #include "runtime/display/term_keys.hpp"
 #include "runtime/display/term_palette.hpp"
 #include "runtime/display/term_render.hpp"
 #include "runtime/display/term_scroll.hpp"
+#include "runtime/display/wall_clock.hpp"
 
 namespace dorvan {
 
@@ -45,9 +45,9 @@ const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 // Every other signal whose default action ends the process, but SIGXFSZ:
 // the program ignores it, so a write past the file size limit fails as a
 // write and is reported as one.
-const int kEndSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
-                           SIGPIPE, SIGALRM, SIGTRAP,   SIGXCPU, SIGVTALRM,
-                           SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR,  SIGSYS};
+const int kEndSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2,
+                           SIGPIPE, SIGALRM,   SIGTRAP, SIGXCPU, SIGVTALRM, SIGPROF,
+                           SIGIO,   SIGSTKFLT, SIGPWR,  SIGSYS};
 const int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 std::string envOr(const char* name) {

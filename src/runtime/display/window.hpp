@@ -10,9 +10,9 @@
 namespace dorvan {
 
 struct WindowSetup {
-    std::string fontPath;  // empty: the default console font
-    bool mouse = true;     // DORVAN_MOUSE=0 turns it off
-    bool contrast = false; // DORVAN_CONTRAST=1: the reading palette
+    std::string fontPath;   // empty: the default console font
+    bool mouse = true;      // DORVAN_MOUSE=0 turns it off
+    bool contrast = false;  // DORVAN_CONTRAST=1: the reading palette
     static WindowSetup fromEnvironment();
 };
 

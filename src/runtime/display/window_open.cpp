@@ -30,8 +30,8 @@ std::unique_ptr<Display> openDisplay(DisplayKind kind, std::string& error) {
     const std::string path = windowModulePath();
     // A terminal-only install: the window is a package of its own.
     if (::access(path.c_str(), F_OK) != 0) {
-        error = "la ventana no está instalada (falta " + path +
-                "); está en el paquete dorvan-window";
+        error =
+            "la ventana no está instalada (falta " + path + "); está en el paquete dorvan-window";
         return nullptr;
     }
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "runtime/console/console.hpp"
 #include "runtime/tables/file_io.hpp"
 #include "runtime/tables/table.hpp"
-#include "runtime/console/console.hpp"
 #include "runtime/tables/table_error.hpp"
 
 // The data folder relative to the program's folder, set by the build from
@@ -81,7 +81,8 @@ DataPlaces DataPlaces::fromProcess() {
     std::error_code ec;
     p.cwd = fs::current_path(ec).string();
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) p.installedDir = (exe.parent_path() / DORVAN_DATA_FROM_BIN).lexically_normal().string();
+    if (!ec)
+        p.installedDir = (exe.parent_path() / DORVAN_DATA_FROM_BIN).lexically_normal().string();
     std::string home = envOr("HOME");
     std::string xdg = envOr("XDG_DATA_HOME");
     // XDG base directories: a relative XDG_DATA_HOME is ignored.
@@ -150,7 +151,8 @@ std::string keyTablePath(std::string_view cTable, bool* viewOnly) {
     }
     for (;;) {
         try {
-            if (!fileExists(tableFile(p.userDir, cTable, ".DBF"))) copyKeyTable(*dir, p.userDir, cTable);
+            if (!fileExists(tableFile(p.userDir, cTable, ".DBF")))
+                copyKeyTable(*dir, p.userDir, cTable);
             return join(p.userDir, cTable);
         } catch (const TableError& e) {
             ErrorInfo info = e.info;

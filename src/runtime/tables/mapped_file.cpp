@@ -36,8 +36,8 @@ MappedFile::MappedFile(const FileHandle& f, uint64_t off, size_t n, bool populat
     const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
     const uint64_t start = off / page * page;
     length_ = static_cast<size_t>(off - start) + n;
-    void* p = ::mmap(nullptr, length_, PROT_READ, MAP_SHARED | (populate ? MAP_POPULATE : 0), f.fd(),
-                     static_cast<off_t>(start));
+    void* p = ::mmap(nullptr, length_, PROT_READ, MAP_SHARED | (populate ? MAP_POPULATE : 0),
+                     f.fd(), static_cast<off_t>(start));
     if (p == MAP_FAILED) {
         length_ = 0;
         return;

@@ -116,8 +116,8 @@ void MemoScan::scanPiece(std::string_view piece, uint64_t scanEnd, const TextFin
         const size_t hit = finder.find(piece.data() + from, len - from);
         if (hit == TextFinder::npos) {
             // A match may straddle the end of the piece.
-            c.pos = pos + len < scanEnd ? pos + len - std::min(len - from, finder.size() - 1)
-                                        : scanEnd;
+            c.pos =
+                pos + len < scanEnd ? pos + len - std::min(len - from, finder.size() - 1) : scanEnd;
             break;
         }
         const uint64_t at = pos + from + hit;

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -425,8 +425,9 @@ void Table::readRecords(const std::function<void(uint32_t, std::string_view)>& o
     const uint64_t bytes = static_cast<uint64_t>(count) * header_.recordLen;
     if (map && mapStart == start && bytes <= map->size()) {
         // Straight from the mapping, under its guard against a shortened file.
-        if (count > 0 &&
-            !map->guarded([&] { onPiece(1, std::string_view(map->data(), static_cast<size_t>(bytes))); }))
+        if (count > 0 && !map->guarded([&] {
+                onPiece(1, std::string_view(map->data(), static_cast<size_t>(bytes)));
+            }))
             throwReadError(name_);
         return;
     }

@@ -107,7 +107,7 @@ private:
 
     void load();
     void writeRecord();
-    void markRecord(char cMark);  // the deletion flag
+    void markRecord(char cMark);         // the deletion flag
     void writeCount(bool stamp = true);  // the count and the date (today's when stamp)
     void requireWritable() const;
     IndexEntry entryFor(std::string_view record, uint32_t recno) const;
