@@ -39,6 +39,9 @@ fi
 for p in dorvan dorvan-window; do
     deb="${p}_${version}_${arch}.deb"
     cp "$work/$deb" "$out/$deb"
-    lintian --fail-on error,warning "$out/$deb"
+    # lintian leaves its caches in TMPDIR: its own folder, removed after.
+    mkdir -p "$work/lintian-tmp"
+    TMPDIR="$work/lintian-tmp" lintian --fail-on error,warning "$out/$deb"
+    rm -rf "$work/lintian-tmp"
     echo "$out/$deb"
 done

@@ -230,7 +230,8 @@ package)
     grep -q '^Icon=dorvan$' <(dpkg-deb --fsys-tarfile "$win" | tar -xOf - ./usr/share/applications/dorvan.desktop) ||
         fail "the desktop entry names no icon"
     for p in "$deb" "$win"; do
-        lintian --fail-on error,warning "$p" > "$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
+        # lintian leaves its caches in TMPDIR: the check's own folder.
+        TMPDIR="$work" lintian --fail-on error,warning "$p" > "$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
     done
     # The program alone: it runs, and asked for the window names the package.
     mkdir -p "$work/x" "$work/elsewhere" "$work/home"
