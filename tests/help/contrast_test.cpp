@@ -71,10 +71,10 @@ TEST_F(ReadingPalette, EveryTextOfTheCourseReadsInEveryColourMode) {
     HLPMANAGER("CURSO");
     // The attributes the other screens write (menus, message boxes, tables,
     // utilities), as their colour strings say.
-    for (const char* spec :
+    for (const char* colours :
          {"W+/W", "N/W", "W+/N", "W+/B", "W+/R", "W+/G", "GR+/R", "W/N", "W+/RB", "W+/BG", "N/W+",
           "N/G", "GR+/W", "BG+/N", "B/W", "R/W", "W+*/W", "N/W*"})
-        used["other screens' colours"].insert(static_cast<uint8_t>(COLORATTR(spec)));
+        used["other screens' colours"].insert(static_cast<uint8_t>(COLORATTR(colours)));
     size_t attrs = 0;
     for (const auto& [screen, set] : used) attrs += set.size();
     ASSERT_GT(attrs, 10u);
