@@ -27,6 +27,15 @@ class Server:
         self.id = 0
         self.root = root
 
+    def notify_and_read(self, method, params):
+        """A notification, and the first message the server sends back."""
+        self.p.stdin.write(frame({"jsonrpc": "2.0", "method": method, "params": params}))
+        self.p.stdin.flush()
+        head = b""
+        while not head.endswith(b"\r\n\r\n"):
+            head += self.p.stdout.read(1)
+        return json.loads(self.p.stdout.read(int(head.split(b":")[1])))
+
     def send(self, method, params, wait=True):
         msg = {"jsonrpc": "2.0", "method": method, "params": params}
         if wait:
@@ -93,6 +102,21 @@ def main():
         s.send("initialized", {}, wait=False)
         s.send("textDocument/definition", dict(at, position={"line": 1, "character": 5}))  # answered after the scan
         scan = (time.perf_counter() - t) * 1000
+        # An edit of a program with 200 calls: the diagnostics come back
+        # after every key, looked up among the 40,000 functions.
+        calls = "PROCEDURE Main()\n" + "".join(
+            "   x := F%04d_01( 1 ) + Otra%d( 2 )\n" % (k, k) for k in range(100)) + "RETURN\n"
+        edited = "file://" + os.path.join(root, "edit.prg")
+        s.notify_and_read("textDocument/didOpen", {"textDocument": {
+            "uri": edited, "languageId": "clipper", "version": 1, "text": calls}})
+        version = [1]
+
+        def edit():
+            version[0] += 1
+            s.notify_and_read("textDocument/didChange", {
+                "textDocument": {"uri": edited, "version": version[0]},
+                "contentChanges": [{"text": calls}]})
+        diagnose = median_ms(edit, max(RUNS // 10, 10))
         with open("/proc/%d/status" % s.p.pid) as f:
             hwm = next(l for l in f if l.startswith("VmHWM")).split()[1]
         s.close()
@@ -101,6 +125,7 @@ def main():
     print("completion answer: %.3f ms (median of %d)" % (complete, RUNS))
     print("dorvan --tema DBEDIT --tabla FUNCIONS, whole process: %.2f ms" % tema)
     print("workspace of 1,000 .prg (40,000 functions): read in %.0f ms, peak memory %s kB" % (scan, hwm))
+    print("diagnostics after an edit of 200 calls in that workspace: %.2f ms" % diagnose)
 
 
 main()

@@ -102,14 +102,13 @@ json signatureOf(const std::string& label, std::string doc) {
     if (open != std::string::npos) {
         int depth = 0, bracket = 0;
         size_t start = open + 1;
+        const SourceText units(label);  // offsets in UTF-16 units, as the protocol counts them
         auto push = [&](size_t from, size_t to) {
             while (from < to && label[from] == ' ') ++from;
             while (to > from && label[to - 1] == ' ') --to;
-            if (to > from) {
-                // Offsets in UTF-16 units, as the protocol counts them.
-                SourceText t(label);
-                params.push_back({{"label", {t.utf16Column(0, from), t.utf16Column(0, to)}}});
-            }
+            if (to > from)
+                params.push_back(
+                    {{"label", {units.utf16Column(0, from), units.utf16Column(0, to)}}});
         };
         for (size_t i = open; i < label.size(); ++i) {
             char c = label[i];
@@ -141,7 +140,6 @@ std::string joinSyntax(const std::vector<std::string>& lines) {
         if (!s.empty()) s += ' ';
         s += l;
     }
-    // "--> valor" is what it returns, not an argument.
     return s;
 }
 

@@ -171,11 +171,6 @@ std::string topicMarkdown(std::string_view cTitle, std::string_view cText,
 
 void ReferenceDocs::addTopic(std::string_view subject, std::string_view cTitle,
                              std::string_view cText, std::string_view cRelated) {
-    if (subject == "ERROR") {
-        errors_.emplace_back(cp850ToUtf8(trim(cTitle)),
-                             topicMarkdown(trim(cTitle), cText, cRelated, nullptr));
-        return;
-    }
     RefKind kind = refKindOf(subject);
     std::string title = trim(cTitle);
     std::string name = entryName(title, kind);
@@ -190,7 +185,7 @@ void ReferenceDocs::addTopic(std::string_view subject, std::string_view cTitle,
 }
 
 void ReferenceDocs::load(const std::string& dir) {
-    for (std::string_view subject : {"COMANDOS", "FUNCIONS", "ERROR"}) {
+    for (std::string_view subject : {"COMANDOS", "FUNCIONS"}) {
         std::string file = resolveTableFile(dir + "/" + std::string(subject), ".DBF");
         if (!fileExists(file)) continue;
         try {
@@ -232,12 +227,6 @@ const ReferenceEntry* ReferenceDocs::command(const std::vector<std::string>& wor
         }
     }
     return nullptr;
-}
-
-std::string ReferenceDocs::errorAdvice(std::string_view utf8Title) const {
-    for (const auto& [title, md] : errors_)
-        if (title == utf8Title) return md;
-    return {};
 }
 
 }  // namespace dorvan::lsp

@@ -1,6 +1,7 @@
 #pragma once
-// The course's reference (COMANDOS, FUNCIONS) and the error catalogue, read
-// from the same tables as the program, served as Markdown.
+// The course's reference (COMANDOS, FUNCIONS), read from the same tables as
+// the program, served as Markdown.
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -32,13 +33,10 @@ public:
     // The command the first words of a statement name, longest first, and
     // how many of the words it takes.
     const ReferenceEntry* command(const std::vector<std::string>& words, size_t* used) const;
-    // A topic of the error catalogue by its title, as Markdown (empty if none).
-    std::string errorAdvice(std::string_view utf8Title) const;
 
 private:
     std::vector<ReferenceEntry> entries_;
     ReferenceIndex index_;
-    std::vector<std::pair<std::string, std::string>> errors_;  // title, markdown (UTF-8)
 };
 
 // A topic's text (code page 850, with the colour markup) as Markdown.

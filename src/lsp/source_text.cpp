@@ -14,6 +14,18 @@ bool validUtf8(std::string_view s) {
     return true;
 }
 
+// Steps over the character at s[i] and gives its length in UTF-16 units;
+// a malformed byte counts as one replacement character.
+size_t stepUtf16(std::string_view s, size_t& i) {
+    size_t before = i;
+    char32_t c;
+    if (!decodeUtf8(s, i, c)) {
+        i = before + 1;
+        c = 0xFFFD;
+    }
+    return c >= 0x10000 ? 2 : 1;
+}
+
 }  // namespace
 
 std::string decodeSourceFile(std::string_view bytes) {
@@ -38,15 +50,7 @@ std::string_view SourceText::line(size_t n) const {
 size_t SourceText::byteColumn(size_t n, size_t col) const {
     std::string_view l = line(n);
     size_t i = 0, units = 0;
-    while (i < l.size() && units < col) {
-        size_t before = i;
-        char32_t c;
-        if (!decodeUtf8(l, i, c)) {
-            i = before + 1;
-            c = 0xFFFD;
-        }
-        units += c >= 0x10000 ? 2 : 1;
-    }
+    while (i < l.size() && units < col) units += stepUtf16(l, i);
     return i;
 }
 
@@ -54,15 +58,7 @@ size_t SourceText::utf16Column(size_t n, size_t byte) const {
     std::string_view l = line(n);
     if (byte > l.size()) byte = l.size();
     size_t i = 0, units = 0;
-    while (i < byte) {
-        size_t before = i;
-        char32_t c;
-        if (!decodeUtf8(l, i, c)) {
-            i = before + 1;
-            c = 0xFFFD;
-        }
-        units += c >= 0x10000 ? 2 : 1;
-    }
+    while (i < byte) units += stepUtf16(l, i);
     return units;
 }
 

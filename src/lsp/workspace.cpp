@@ -106,10 +106,57 @@ std::string pathToUri(std::string_view path) {
     return uri;
 }
 
+namespace {
+
+bool isFunction(const SourceSymbol& s) {
+    return s.kind == SymbolKind::Function || s.kind == SymbolKind::Procedure;
+}
+
+// The name a #define or a function-like #translate makes, or empty.
+std::string definedName(const SourceSymbol& s) {
+    if (s.kind == SymbolKind::Define) return titleUpper(s.name);
+    if (s.kind == SymbolKind::Command && !s.signature.empty()) return titleUpper(s.signature);
+    return {};
+}
+
+template <class Map, class Same>
+void eraseMatching(Map& m, const std::string& key, Same same) {
+    auto [lo, hi] = m.equal_range(key);
+    for (auto it = lo; it != hi;) it = same(it->second) ? m.erase(it) : std::next(it);
+}
+
+}  // namespace
+
+void Workspace::index(const std::string& uri, const File& f) {
+    for (size_t i = 0; i < f.symbols.size(); ++i) {
+        const SourceSymbol& s = f.symbols[i].sym;
+        if (isFunction(s)) functionsByKey_.emplace(functionKey(s.name), std::make_pair(&uri, i));
+        if (std::string d = definedName(s); !d.empty()) definedNames_.emplace(d, &uri);
+    }
+}
+
+void Workspace::unindex(const std::string& uri, const File& f) {
+    for (const auto& st : f.symbols) {
+        if (isFunction(st.sym))
+            eraseMatching(functionsByKey_, functionKey(st.sym.name),
+                          [&](const auto& v) { return v.first == &uri; });
+        if (std::string d = definedName(st.sym); !d.empty())
+            eraseMatching(definedNames_, d, [&](const auto& v) { return v == &uri; });
+    }
+}
+
 void Workspace::store(const std::string& uri, std::unique_ptr<Document> doc, bool keepText) {
-    File& f = files_[uri];
+    auto it = files_.try_emplace(uri).first;
+    File& f = it->second;
+    unindex(it->first, f);
     f.symbols = doc->symbols;
     if (keepText) f.open = std::move(doc);
+    index(it->first, f);
+}
+
+void Workspace::erase(std::map<std::string, File>::iterator it) {
+    unindex(it->first, it->second);
+    files_.erase(it);
 }
 
 void Workspace::scan(const std::string& root) {
@@ -147,16 +194,14 @@ void Workspace::reload(const std::string& uri) {
         remove(uri);
         return;
     }
-    auto doc = std::make_unique<Document>(decodeSourceFile(bytes));
     auto it = files_.find(uri);
-    bool keep = it != files_.end() && it->second.open;
-    if (keep) return;  // the editor's text is newer than the file's
-    store(uri, std::move(doc), false);
+    if (it != files_.end() && it->second.open) return;  // the editor's text is newer
+    store(uri, std::make_unique<Document>(decodeSourceFile(bytes)), false);
 }
 
 void Workspace::remove(const std::string& uri) {
     auto it = files_.find(uri);
-    if (it != files_.end() && !it->second.open) files_.erase(it);
+    if (it != files_.end() && !it->second.open) erase(it);
 }
 
 void Workspace::close(const std::string& uri) {
@@ -166,17 +211,20 @@ void Workspace::close(const std::string& uri) {
     if (isSource(fs::path(uriToPath(uri))))
         reload(uri);
     else
-        files_.erase(uri);
+        erase(it);
 }
 
 std::vector<Workspace::Found> Workspace::definitions(std::string_view name) const {
     std::vector<Found> found;
-    std::string key = functionKey(name);
-    for (const auto& [uri, f] : files_)
-        for (const auto& s : f.symbols)
-            if ((s.sym.kind == SymbolKind::Function || s.sym.kind == SymbolKind::Procedure) &&
-                functionKey(s.sym.name) == key)
-                found.push_back({uri, &s});
+    auto [lo, hi] = functionsByKey_.equal_range(functionKey(name));
+    for (auto it = lo; it != hi; ++it) {
+        const auto& [uri, i] = it->second;
+        found.push_back({*uri, &files_.at(*uri).symbols[i]});
+    }
+    // In the files' order, as a scan of them would give.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.uri != b.uri ? a.uri < b.uri : a.symbol < b.symbol;
+    });
     return found;
 }
 
@@ -184,21 +232,12 @@ std::vector<Workspace::Found> Workspace::functions() const {
     std::vector<Found> found;
     for (const auto& [uri, f] : files_)
         for (const auto& s : f.symbols)
-            if (s.sym.kind == SymbolKind::Function || s.sym.kind == SymbolKind::Procedure)
-                found.push_back({uri, &s});
+            if (isFunction(s.sym)) found.push_back({uri, &s});
     return found;
 }
 
 bool Workspace::defines(std::string_view name) const {
-    std::string key = titleUpper(name);
-    for (const auto& [uri, f] : files_)
-        for (const auto& s : f.symbols) {
-            if (s.sym.kind == SymbolKind::Define && titleUpper(s.sym.name) == key) return true;
-            if (s.sym.kind == SymbolKind::Command && !s.sym.signature.empty() &&
-                titleUpper(s.sym.signature) == key)
-                return true;
-        }
-    return false;
+    return definedNames_.count(titleUpper(name)) > 0;
 }
 
 bool Workspace::hasHeader(std::string_view name) const {

@@ -57,12 +57,23 @@ public:
     size_t fileCount() const { return files_.size(); }
 
 private:
-    void store(const std::string& uri, std::unique_ptr<Document> doc, bool keepText);
     struct File {
         std::vector<StoredSymbol> symbols;
         std::unique_ptr<Document> open;  // while the editor has it
     };
+    void store(const std::string& uri, std::unique_ptr<Document> doc, bool keepText);
+    void erase(std::map<std::string, File>::iterator it);
+    // The keys of a file's symbols in the lookups below, in or out.
+    void index(const std::string& uri, const File& f);
+    void unindex(const std::string& uri, const File& f);
+
     std::map<std::string, File> files_;
+    // Functions and procedures by their ten significant characters, and the
+    // names #define and #translate make: a lookup on every edit is then no
+    // scan of every symbol of the workspace. Each maps to the file's uri
+    // (the key of files_, which stays in place) and the symbol's index.
+    std::multimap<std::string, std::pair<const std::string*, size_t>> functionsByKey_;
+    std::multimap<std::string, const std::string*> definedNames_;
 };
 
 }  // namespace dorvan::lsp
