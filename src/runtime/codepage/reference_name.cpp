@@ -33,11 +33,6 @@ std::string prefixKey(std::string_view written) {
     return titleUpper(words.front().substr(0, 4));
 }
 
-template <class Map>
-void keepFirst(Map& m, std::string key, size_t index) {
-    m.emplace(std::move(key), index);  // emplace keeps an existing entry
-}
-
 }  // namespace
 
 bool isSubjectName(std::string_view name) {
@@ -166,15 +161,16 @@ void ReferenceIndex::add(std::string_view subject, std::string_view title, size_
     size_t index = entries_.size();
     entries_.push_back(Entry{std::string(subject), std::string(title), id});
     std::string head = std::string(subject) + '\n';
-    keepFirst(byTitle_, head + titleKey(title), index);
+    // emplace keeps an entry already there: the first of a name wins.
+    byTitle_.emplace(head + titleKey(title), index);
     RefKind kind = refKindOf(subject);
     std::string name = entryName(title, kind);
     if (name.empty()) return;
     if (kind == RefKind::Function) {
-        keepFirst(byName_, head + withoutParens(titleUpper(name)), index);
-        keepFirst(functions_, functionKey(name), index);
+        byName_.emplace(head + withoutParens(titleUpper(name)), index);
+        functions_.emplace(functionKey(name), index);
     } else {
-        keepFirst(byName_, head + titleKey(name), index);
+        byName_.emplace(head + titleKey(name), index);
         prefix_.emplace(prefixKey(name), index);
     }
 }
@@ -203,6 +199,8 @@ const ReferenceIndex::Entry* ReferenceIndex::findCommand(std::string_view words)
 std::vector<const ReferenceIndex::Entry*> ReferenceIndex::findCommandAbbreviated(
     std::string_view written) const {
     std::vector<const Entry*> found;
+    // Entries by their first word's first four letters, so a shorter word
+    // ("SET", "USE") is looked up whole.
     std::string key = prefixKey(written);
     if (key.empty()) return found;
     auto [lo, hi] = prefix_.equal_range(key);
@@ -210,7 +208,6 @@ std::vector<const ReferenceIndex::Entry*> ReferenceIndex::findCommandAbbreviated
         const Entry& e = entries_[it->second];
         if (commandWordsMatch(written, entryName(e.title, RefKind::Command))) found.push_back(&e);
     }
-    // A word of fewer than four letters is looked up whole ("SET", "USE").
     return found;
 }
 
