@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../support/files.hpp"
-#include "help/key_table.hpp"
+#include "key_lines.hpp"
 
 namespace dorvan {
 namespace {
@@ -43,19 +43,7 @@ std::vector<std::string> manKeys() {
 }
 
 TEST(KeyTable, TheManPageListsEveryPlaceAndKeyInTheTablesOrder) {
-    std::vector<std::string> want;
-    for (const auto& p : keyTable()) {
-        want.push_back("place: " + std::string(p.name));
-        for (const auto& k : p.keys) {
-            want.push_back("keys: " + std::string(k.keys));
-            want.push_back("action: " + std::string(k.action));
-        }
-    }
-    const std::vector<std::string> got = manKeys();
-    for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-        ASSERT_EQ(i < got.size() ? got[i] : "(nothing)", i < want.size() ? want[i] : "(nothing)")
-            << "line " << i << " of the manual page's keys";
-    }
+    expectSameLines(manKeys(), keyTableLines(), "the manual page's keys");
 }
 
 }  // namespace

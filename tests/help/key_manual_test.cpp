@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "../support/files.hpp"
-#include "help/key_table.hpp"
+#include "key_lines.hpp"
 
 namespace dorvan {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kTopic = "@topic Las teclas de cada sitio";
 
@@ -29,22 +27,10 @@ std::string arrowsAsWords(std::string keys) {
     return keys;
 }
 
-std::string manualSource() {
-    const fs::path help = fs::path(DORVAN_SOURCE_DIR) / "data" / "help";
-    if (fs::exists(help / "DORVAN.txt")) return testing::readBytes((help / "DORVAN.txt").string());
-    std::vector<fs::path> parts;
-    for (const auto& e : fs::directory_iterator(help / "DORVAN"))
-        if (e.path().extension() == ".txt") parts.push_back(e.path());
-    std::sort(parts.begin(), parts.end());
-    std::string all;
-    for (const auto& p : parts) all += testing::readBytes(p.string());
-    return all;
-}
-
 // The topic's places (its headings after the first) and its key lines,
 // "^3keys^Z  action", one entry a line.
 std::vector<std::string> manualKeys() {
-    const std::string text = manualSource();
+    const std::string text = testing::subjectSources(DORVAN_SOURCE_DIR, "DORVAN");
     size_t start = text.find(std::string(kTopic) + "\n");
     EXPECT_NE(start, std::string::npos) << "the manual has no topic \"" << kTopic << "\"";
     if (start == std::string::npos) return {};
@@ -72,18 +58,7 @@ std::vector<std::string> manualKeys() {
 }
 
 TEST(KeyTable, TheManualSubjectListsEveryPlaceAndKeyInTheTablesOrder) {
-    std::vector<std::string> want;
-    for (const auto& p : keyTable()) {
-        want.push_back("place: " + std::string(p.name));
-        for (const auto& k : p.keys) {
-            want.push_back("keys: " + arrowsAsWords(std::string(k.keys)));
-            want.push_back("action: " + std::string(k.action));
-        }
-    }
-    const std::vector<std::string> got = manualKeys();
-    for (size_t i = 0; i < std::max(want.size(), got.size()); ++i)
-        ASSERT_EQ(i < got.size() ? got[i] : "(nothing)", i < want.size() ? want[i] : "(nothing)")
-            << "line " << i << " of the manual's keys";
+    expectSameLines(manualKeys(), keyTableLines(arrowsAsWords), "the manual's keys");
 }
 
 TEST(KeyTable, ArrowsAreNamedByTheirDirection) {

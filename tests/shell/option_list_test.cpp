@@ -44,13 +44,7 @@ std::string manText() {
 
 // The DORVAN subject's sources without their colour markup.
 std::string manualText() {
-    namespace fs = std::filesystem;
-    std::string t;
-    const fs::path help = DORVAN_SOURCE_DIR "/data/help";
-    if (fs::exists(help / "DORVAN.txt")) t += readBytes(help / "DORVAN.txt");
-    if (fs::is_directory(help / "DORVAN"))
-        for (const auto& f : fs::directory_iterator(help / "DORVAN"))
-            if (f.path().extension() == ".txt") t += readBytes(f.path());
+    const std::string t = testing::subjectSources(DORVAN_SOURCE_DIR, "DORVAN");
     EXPECT_FALSE(t.empty());
     return std::regex_replace(t, std::regex(R"(\^[1-9Zz])"), "");
 }
